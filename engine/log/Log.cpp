@@ -1,0 +1,108 @@
+#include "engine/log/Log.h"
+
+#include <array>
+#include <memory>
+#include <mutex>
+
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kRecentLimit = 512;
+
+// Keeps counts and a bounded tail of lines; read by tests and the state report.
+class MemorySink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+public:
+    std::array<std::size_t, 3> counts{};
+    std::vector<LogRecord> recent;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        LogLevel level = msg.level >= spdlog::level::err    ? LogLevel::Error
+                         : msg.level == spdlog::level::warn ? LogLevel::Warning
+                                                            : LogLevel::Info;
+        ++counts[static_cast<std::size_t>(level)];
+        if (recent.size() >= kRecentLimit) recent.erase(recent.begin());
+        recent.push_back({level, std::string(msg.payload.data(), msg.payload.size())});
+    }
+    void flush_() override {}
+};
+
+struct LogState {
+    std::shared_ptr<MemorySink> memory = std::make_shared<MemorySink>();
+    std::shared_ptr<spdlog::sinks::stderr_color_sink_st> err =
+        std::make_shared<spdlog::sinks::stderr_color_sink_st>();
+    std::shared_ptr<spdlog::sinks::basic_file_sink_st> file;
+    std::shared_ptr<spdlog::logger> logger;
+
+    LogState() {
+        err->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+        logger = std::make_shared<spdlog::logger>("island", spdlog::sinks_init_list{memory, err});
+        logger->set_level(spdlog::level::info);
+        logger->flush_on(spdlog::level::warn);
+    }
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { State().logger->info("{}", text); }
+void Log::Warning(std::string_view text) { State().logger->warn("{}", text); }
+void Log::Error(std::string_view text) { State().logger->error("{}", text); }
+
+bool Log::AttachFile(const std::filesystem::path& path) {
+    auto& s = State();
+    DetachFile();
+    try {
+        s.file = std::make_shared<spdlog::sinks::basic_file_sink_st>(path.string(), false);
+        s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        s.logger->sinks().push_back(s.file);
+        return true;
+    } catch (const spdlog::spdlog_ex& e) {
+        s.file.reset();
+        Error(fmt::format("cannot open log file {}: {}", path.string(), e.what()));
+        return false;
+    }
+}
+
+void Log::DetachFile() {
+    auto& s = State();
+    if (!s.file) return;
+    s.file->flush();
+    auto& sinks = s.logger->sinks();
+    std::erase(sinks, s.file);
+    s.file.reset();
+}
+
+void Log::SetStderrEnabled(bool enabled) {
+    State().err->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
+}
+
+std::size_t Log::Count(LogLevel level) {
+    return State().memory->counts[static_cast<std::size_t>(level)];
+}
+
+const std::vector<LogRecord>& Log::Recent() { return State().memory->recent; }
+
+bool Log::Contains(LogLevel level, std::string_view fragment) {
+    for (const auto& r : State().memory->recent) {
+        if (r.level == level && r.text.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void Log::ClearMemory() {
+    auto& m = *State().memory;
+    m.counts = {};
+    m.recent.clear();
+}
+
+}  // namespace engine
