@@ -1,0 +1,27 @@
+#include "persistence/LocalValueHelper.h"
+
+#include "core/StaticState.h"
+#include "core/TarnelException.h"
+
+namespace island {
+
+std::set<std::string, std::less<>>& LocalValueHelper::keyList() {
+    static auto* keys = [] {
+        StaticState::Register([] { keyList().clear(); });
+        return new std::set<std::string, std::less<>>();
+    }();
+    return *keys;
+}
+
+void LocalValueHelper::CheckKey(std::string_view key) {
+    auto& keys = keyList();
+    if (keys.contains(key))
+        throw TarnelException("the key:[" + std::string(key) + "] has be used!");
+    keys.emplace(key);
+}
+
+bool LocalValueHelper::IsClaimed(std::string_view key) {
+    return keyList().contains(key);
+}
+
+}  // namespace island
