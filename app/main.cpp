@@ -1,3 +1,236 @@
-int main() {
+// The `island` executable: play the game, or simulate it headless.
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "SaveProbe.h"
+#include "core/GameApp.h"
+#include "core/StateReport.h"
+#include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/prefs/DataFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::atomic<bool> stopRequested{false};
+
+void OnSignal(int) {
+    stopRequested = true;
+}
+
+fs::path ResourceRoot(const char* argv0) {
+    if (const char* env = std::getenv("ISLAND_RESOURCE_DIR"); env && *env)
+        return env;
+    std::error_code ec;
+    const fs::path built = ISLAND_RESOURCE_DIR;
+    if (fs::is_directory(built, ec))
+        return built;
+    const fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
+    for (const fs::path& p : {exe / "resources", exe.parent_path() / "resources"}) {
+        if (fs::is_directory(p, ec))
+            return p;
+    }
+    return built;
+}
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "island-sim-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty())
+            fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+struct SimOptions {
+    double seconds = 0;
+    std::uint64_t seed = 1;
+    double fps = 60;
+    std::string dataDir;
+    std::string startTime;
+    bool json = false;
+    bool probeWrites = false;
+};
+
+struct PlayOptions {
+    std::string dataDir;
+    std::uint64_t seed = 1;
+    std::string size = "720x1280";
+};
+
+int RunSim(const SimOptions& o, const fs::path& resources) {
+    std::optional<engine::DateTime> start;
+    if (!o.startTime.empty()) {
+        start = engine::ParseDateTime(o.startTime);
+        if (!start) {
+            std::cerr << "island sim: --start-time \"" << o.startTime
+                      << "\" is not a date-time like \"2026-12-22 12:00:00\"\n";
+            return 2;
+        }
+    }
+    TempFolder temp;
+    fs::path dataFolder = o.dataDir.empty() ? temp.path : fs::path(o.dataDir);
+    if (dataFolder.empty()) {
+        std::cerr << "island sim: cannot make a temporary data folder\n";
+        return 1;
+    }
+
+    island::GameConfig config;
+    config.resourceRoot = resources;
+    config.dataFolder = dataFolder;
+    config.seed = o.seed;
+    config.startTime = start;
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto game = island::GameApp::Boot(config);
+    nlohmann::ordered_json report;
+    report["frames"] = 0;
+    report["simSeconds"] = 0.0;
+    report["wallSeconds"] = 0.0;
+    report["seed"] = o.seed;
+    int code = 0;
+    if (!game) {
+        report["state"] = {{"isInit", false},
+                           {"log",
+                            {{"info", engine::Log::Count(engine::LogLevel::Info)},
+                             {"warning", engine::Log::Count(engine::LogLevel::Warning)},
+                             {"error", engine::Log::Count(engine::LogLevel::Error)}}}};
+        code = 1;
+    } else {
+        if (o.probeWrites)
+            engine::GameObject::Create("SaveProbe")->AddComponent<island::SaveProbe>();
+        engine::HeadlessDriver driver(*game, static_cast<float>(o.fps));
+        driver.RunFor(o.seconds);
+        driver.Quit();  // as the game quits: LeaveGame, ShutDown, the last flush
+        report["frames"] = driver.Frames();
+        report["simSeconds"] = static_cast<double>(driver.Frames()) / o.fps;
+        report["state"] = island::BuildStateReport();
+        if (!report["state"]["isInit"].get<bool>())
+            code = 1;
+        game.reset();
+    }
+    report["wallSeconds"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    engine::Log::DetachFile();
+    if (o.json)
+        std::cout << report.dump(2) << std::endl;
+    return code;
+}
+
+int RunPlay(const PlayOptions& o, const fs::path& resources) {
+    std::cerr << "island play: no window backend yet; running the game headless in real time "
+                 "(Ctrl-C quits)\n";
+    fs::path dataFolder;
+    if (!o.dataDir.empty()) {
+        dataFolder = o.dataDir;
+    } else if (auto d = engine::DataFolder::Default()) {
+        dataFolder = *d;
+    } else {
+        std::cerr
+            << "island play: no data folder (set HOME or XDG_DATA_HOME, or pass --data-dir)\n";
+        return 2;
+    }
+    island::GameConfig config;
+    config.resourceRoot = resources;
+    config.dataFolder = dataFolder;
+    config.seed = o.seed;
+    auto game = island::GameApp::Boot(config);
+    if (!game)
+        return 1;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    engine::HeadlessDriver driver(*game, 60.f);
+    while (!stopRequested && !game->QuitRequested())
+        driver.RunRealtime(0.25);
+    driver.Quit();
+    game.reset();
+    engine::Log::DetachFile();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"island: an idle island-survival game"};
+    app.require_subcommand(1);
+
+    SimOptions sim;
+    auto* simCmd =
+        app.add_subcommand("sim", "Run the game headless at full speed and report its state");
+    simCmd->add_option("--seconds", sim.seconds, "Simulated seconds to run")
+        ->required()
+        ->check(CLI::Range(0.0, 10.0 * 365 * 24 * 3600));
+    simCmd->add_option("--seed", sim.seed, "Seed of the game's random source")
+        ->capture_default_str();
+    simCmd->add_option("--fps", sim.fps, "Simulated frames per second")
+        ->check(CLI::Range(1.0, 1000.0))
+        ->capture_default_str();
+    simCmd->add_option("--data-dir", sim.dataDir,
+                       "Data folder (save, log); a fresh temporary one when not given");
+    simCmd->add_option(
+        "--start-time", sim.startTime,
+        "Device clock at start, \"YYYY-MM-DD HH:MM:SS\"; it then follows simulated time");
+    simCmd->add_flag("--json", sim.json, "Print the final state as one JSON object on stdout");
+    simCmd->add_flag("--probe-writes", sim.probeWrites,
+                     "Write and flush probe values every frame (crash-safety checks)");
+
+    PlayOptions play;
+    auto* playCmd = app.add_subcommand("play", "Play the game");
+    playCmd->add_option("--data-dir", play.dataDir,
+                        "Data folder (default: $XDG_DATA_HOME/island-idle)");
+    playCmd->add_option("--seed", play.seed, "Seed of the game's random source")
+        ->capture_default_str();
+    playCmd->add_option("--size", play.size, "Window size WxH")
+        ->check([](const std::string& s) -> std::string {
+            int w = 0, h = 0;
+            char x = 0;
+            if (std::sscanf(s.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') &&
+                w >= 64 && h >= 64 && w <= 8192 && h <= 8192)
+                return {};
+            return "size must be WxH, each 64 to 8192";
+        })
+        ->capture_default_str();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+
+    const fs::path resources = ResourceRoot(argv[0]);
+    if (simCmd->parsed()) {
+        if (!std::isfinite(sim.seconds)) {
+            std::cerr << "island sim: --seconds must be a finite number\n";
+            return 2;
+        }
+        return RunSim(sim, resources);
+    }
+    return RunPlay(play, resources);
 }

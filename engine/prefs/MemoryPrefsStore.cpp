@@ -1,61 +1,77 @@
 #include "engine/prefs/MemoryPrefsStore.h"
 
 namespace engine {
-namespace {
-template <class T, class M>
-T Get(const M& values, std::string_view key, T def) {
-    auto it = values.find(key);
-    if (it == values.end())
-        return def;
-    if (const T* v = std::get_if<T>(&it->second))
-        return *v;
-    return def;
-}
-}  // namespace
 
-int MemoryPrefsStore::GetInt(std::string_view key, int def) const {
-    return Get<int>(values, key, def);
+template <class T>
+const T* MemoryPrefsStore::Find(std::string_view key) const {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
-float MemoryPrefsStore::GetFloat(std::string_view key, float def) const {
-    return Get<float>(values, key, def);
-}
-std::string MemoryPrefsStore::GetString(std::string_view key, std::string_view def) const {
-    return Get<std::string>(values, key, std::string(def));
-}
-void MemoryPrefsStore::SetInt(std::string_view key, int value) {
-    values.insert_or_assign(std::string(key), value);
+
+void MemoryPrefsStore::Put(std::string_view key, Value value) {
+    auto it = values.find(key);
+    if (it == values.end()) {
+        values.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
     dirty = true;
+}
+
+std::int32_t MemoryPrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    const auto* v = Find<std::int32_t>(key);
+    return v ? *v : defaultValue;
+}
+
+float MemoryPrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+    const auto* v = Find<float>(key);
+    return v ? *v : defaultValue;
+}
+
+std::string MemoryPrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto* v = Find<std::string>(key);
+    return v ? *v : std::string(defaultValue);
+}
+
+void MemoryPrefsStore::SetInt(std::string_view key, std::int32_t value) {
+    Put(key, value);
 }
 void MemoryPrefsStore::SetFloat(std::string_view key, float value) {
-    values.insert_or_assign(std::string(key), value);
-    dirty = true;
+    Put(key, value);
 }
 void MemoryPrefsStore::SetString(std::string_view key, std::string_view value) {
-    values.insert_or_assign(std::string(key), std::string(value));
+    Put(key, std::string(value));
+}
+
+bool MemoryPrefsStore::HasKey(std::string_view key) const {
+    return values.contains(key);
+}
+
+void MemoryPrefsStore::DeleteKey(std::string_view key) {
+    auto it = values.find(key);
+    if (it != values.end()) {
+        values.erase(it);
+    }
     dirty = true;
 }
-bool MemoryPrefsStore::HasKey(std::string_view key) const {
-    return values.find(key) != values.end();
-}
-void MemoryPrefsStore::DeleteKey(std::string_view key) {
-    if (auto it = values.find(key); it != values.end()) {
-        values.erase(it);
-        dirty = true;
-    }
-}
+
 void MemoryPrefsStore::DeleteAll() {
     values.clear();
     dirty = true;
 }
+
 bool MemoryPrefsStore::Commit() {
     dirty = false;
-    ++commits;
+    ++commitCount;
     return true;
 }
+
 std::vector<std::string> MemoryPrefsStore::Keys() const {
     std::vector<std::string> keys;
-    for (const auto& [k, v] : values)
-        keys.push_back(k);
+    keys.reserve(values.size());
+    for (const auto& [key, value] : values) {
+        keys.push_back(key);
+    }
     return keys;
 }
 

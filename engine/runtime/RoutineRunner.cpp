@@ -51,6 +51,7 @@ bool RoutineRunner::Step(std::size_t index) {
     resuming = this;
     resumingOwner = owner;
     state->wait = RoutineState::Wait::None;
+    entries[index].steppedFrame = Time::FrameCount();
     state->coroutine.resume();
     resuming = outer;
     resumingOwner = outerOwner;
@@ -124,7 +125,7 @@ void RoutineRunner::ResumeAll() {
                 continue;
             }
         }
-        if (!Ready(*e.state))
+        if (e.steppedFrame == Time::FrameCount() || !Ready(*e.state))
             continue;
         Step(i);
     }

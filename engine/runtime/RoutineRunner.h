@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ class RoutineRunner {
         Ref<Component> owner;
         bool hasOwner = false;
         std::string name;
+        std::uint64_t steppedFrame = 0;  // a wait set this frame is for a later one
     };
     bool Step(std::size_t index);  // false when the routine has finished
     bool Ready(const RoutineState& s) const;

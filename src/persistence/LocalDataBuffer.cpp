@@ -159,6 +159,10 @@ void LocalDataBuffer::DeleteAll() {
     Store().DeleteAll();
 }
 
+bool LocalDataBuffer::Exists() {
+    return state != nullptr;
+}
+
 const LocalDataBuffer::Map<int>& LocalDataBuffer::Ints() {
     return Buffer().intDic;
 }

@@ -47,6 +47,8 @@ class LocalDataBuffer {
     static void SaveAll();
     static void DeleteAll();
 
+    // Whether the buffer has been made (by its first use).
+    static bool Exists();
     // For the state report and diagnostics.
     static const Map<int>& Ints();
     static const Map<float>& Floats();

@@ -41,7 +41,7 @@ TEST_F(RoutineTest, FirstStepRunsAtOnceThenOneStepPerFrame) {
     EXPECT_EQ(Eng().Routines().Count(), 0u);
 }
 
-TEST_F(RoutineTest, AwaitingAHandleResumesOnTheFrameAfterTheOtherEnds) {
+TEST_F(RoutineTest, AwaitingAHandleResumesOnceTheOtherHasEnded) {
     RoutineHandle inner = host->StartRoutine(Counter("in", 2));
     auto outer = [&]() -> Routine {
         trace.push_back("wait");
@@ -50,7 +50,7 @@ TEST_F(RoutineTest, AwaitingAHandleResumesOnTheFrameAfterTheOtherEnds) {
     };
     host->StartRoutine(outer());
     Step();  // in1
-    Step();  // inend, then the waiting one sees it done in the same pass (started later)
+    Step();  // inend; the waiting one, later in the pass, sees it done
     EXPECT_EQ(trace, (std::vector<std::string>{"in0", "wait", "in1", "inend", "after"}));
 }
 

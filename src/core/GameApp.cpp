@@ -1,0 +1,43 @@
+#include "core/GameApp.h"
+
+#include "core/CoDelegator.h"
+#include "core/Launch.h"
+#include "core/TimerUpdate.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "persistence/LocalDataBufferDriver.h"
+
+namespace island {
+
+void GameApp::RegisterComponents(engine::ComponentRegistry& registry) {
+    registry.Register<Launch>("Launch");
+    registry.Register<CoDelegator>("CoDelegator");
+    registry.Register<TimerUpdate>("TimerUpdate");
+    registry.Register<LocalDataBufferDriver>("LocalDataBufferDriver");
+}
+
+std::unique_ptr<engine::Engine> GameApp::Boot(GameConfig config) {
+    engine::EngineConfig ec;
+    ec.resourceRoot = config.resourceRoot;
+    ec.seed = config.seed;
+    if (config.startTime)
+        ec.clock = std::make_unique<engine::SimulatedClock>(*config.startTime);
+    if (!config.dataFolder.empty() && engine::DataFolder::Ensure(config.dataFolder)) {
+        engine::Log::AttachFile(config.dataFolder / "island.log");
+        ec.prefs = engine::SqlitePrefsStore::OpenOrMemory(
+            engine::DataFolder::PrefsFile(config.dataFolder));
+        ec.dataFolder = config.dataFolder;
+    }
+    auto engine = std::make_unique<engine::Engine>(std::move(ec));
+    RegisterComponents(engine->Registry());
+    if (!engine->LoadSceneNow(config.scene)) {
+        engine::Log::ErrorF("the scene \"{}\" could not be loaded from {}", config.scene,
+                            config.resourceRoot.string());
+        return nullptr;
+    }
+    return engine;
+}
+
+}  // namespace island

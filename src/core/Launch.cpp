@@ -1,0 +1,62 @@
+#include "core/Launch.h"
+
+#include "core/CoDelegator.h"
+#include "core/GameStateMgr.h"
+#include "core/Send.h"
+#include "engine/log/Log.h"
+#include "engine/runtime/Engine.h"
+
+namespace island {
+
+void Launch::Awake() {
+    SingletonMonoBehavior::Awake();
+    if (IsDuplicate())
+        return;
+    engine::Log::Info("Launch: boot starts");
+    engine::GameObject& self = gameObject();
+    if (!self.GetComponent<CoDelegator>())
+        self.AddComponent<CoDelegator>();
+    self.GetScene().DontDestroyOnLoad(&self);
+    // The screen never dims while the game runs.
+    engine::Engine::Current().SetSleepTimeout(-1);
+}
+
+void Launch::Start() {
+    CoDelegator::StartRoutine(InitClient(), "InitClient");
+}
+
+engine::Routine Launch::InitClient() {
+    // Step 1, within the start call: the basic tables load here.
+    co_await engine::NextFrame();
+    // Step 2, on a later frame.
+    InitLogic();
+}
+
+void Launch::InitLogic() {
+    GameStateMgr::Instance().SwitchState(GameState::Main);
+    Send::SendMsg(SendType::OpenGame);
+    isInit = true;
+    engine::Log::Info("init over");
+}
+
+void Launch::Update() {
+    if (!isInit)
+        return;
+    // Managers tick here, in their binding order, as they join the game.
+}
+
+void Launch::OnApplicationFocus(bool focused) {
+    if (focused) {
+        Send::SendMsg(SendType::OpenGame);
+    } else {
+        Send::SendMsg(SendType::LeaveGame);
+        Send::SendMsg(SendType::ShutDown);
+    }
+}
+
+void Launch::OnApplicationQuit() {
+    Send::SendMsg(SendType::LeaveGame);
+    Send::SendMsg(SendType::ShutDown);
+}
+
+}  // namespace island

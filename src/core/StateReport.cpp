@@ -1,0 +1,48 @@
+#include "core/StateReport.h"
+
+#include "core/GameStateMgr.h"
+#include "core/Launch.h"
+#include "engine/log/Log.h"
+#include "persistence/LocalDataBuffer.h"
+
+namespace island {
+namespace {
+
+template <class M>
+nlohmann::ordered_json MapToJson(const M& map) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : map)
+        j[k] = v;
+    return j;
+}
+
+nlohmann::ordered_json BufferReport() {
+    if (!LocalDataBuffer::Exists()) {
+        const auto empty = nlohmann::ordered_json::object();
+        return {{"ints", empty},
+                {"floats", empty},
+                {"strings", empty},
+                {"bools", empty},
+                {"doubles", empty}};
+    }
+    return {{"ints", MapToJson(LocalDataBuffer::Ints())},
+            {"floats", MapToJson(LocalDataBuffer::Floats())},
+            {"strings", MapToJson(LocalDataBuffer::Strings())},
+            {"bools", MapToJson(LocalDataBuffer::Bools())},
+            {"doubles", MapToJson(LocalDataBuffer::Doubles())}};
+}
+
+}  // namespace
+
+nlohmann::ordered_json BuildStateReport() {
+    nlohmann::ordered_json state;
+    state["isInit"] = Launch::HasInstance() && Launch::Instance()->isInit;
+    state["gameState"] = EnumHelper<GameState>::ToString(GameStateMgr::Instance().curState);
+    state["log"] = {{"info", engine::Log::Count(engine::LogLevel::Info)},
+                    {"warning", engine::Log::Count(engine::LogLevel::Warning)},
+                    {"error", engine::Log::Count(engine::LogLevel::Error)}};
+    state["buffer"] = BufferReport();
+    return state;
+}
+
+}  // namespace island

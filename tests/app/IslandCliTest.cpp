@@ -1,0 +1,175 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/SqlitePrefsStore.h"
+#include "persistence/ValueEncoding.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Starts the executable with its output in files; returns the child's pid.
+pid_t Spawn(const std::vector<std::string>& args, const std::string& outFile,
+            const std::string& errFile) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv;
+        std::string bin = ISLAND_BINARY;
+        argv.push_back(bin.data());
+        std::vector<std::string> copy = args;
+        for (auto& a : copy)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(bin.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+class IslandCliTest : public ::testing::Test {
+  protected:
+    testing_support::TempDir tmp;
+    ProcessResult Exec(const std::vector<std::string>& args) {
+        const std::string out = (tmp.Path() / "out.txt").string();
+        const std::string err = (tmp.Path() / "err.txt").string();
+        pid_t pid = Spawn(args, out, err);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+    }
+};
+
+TEST_F(IslandCliTest, SimPrintsOneJsonObjectWithTheFramesAndTheBootedState) {
+    ProcessResult r = Exec({"sim", "--seconds", "120", "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["frames"], 7200);
+    EXPECT_DOUBLE_EQ(j["simSeconds"].get<double>(), 120.0);
+    EXPECT_TRUE(j["wallSeconds"].is_number());
+    EXPECT_EQ(j["seed"], 1);
+    EXPECT_EQ(j["state"]["isInit"], true);
+    EXPECT_EQ(j["state"]["gameState"], "Main");
+    EXPECT_EQ(j["state"]["log"]["error"], 0);
+    for (const char* m : {"ints", "floats", "strings", "bools", "doubles"}) {
+        EXPECT_TRUE(j["state"]["buffer"][m].is_object()) << m;
+    }
+}
+
+TEST_F(IslandCliTest, BadFlagsAndValuesExitWithTwoAndSayWhy) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"sim"},
+        {"sim", "--seconds", "abc"},
+        {"sim", "--seconds", "-1"},
+        {"sim", "--seconds", "1", "--fps", "0"},
+        {"sim", "--seconds", "1", "--bogus"},
+        {"sim", "--seconds", "1", "--start-time", "tomorrow"},
+        {"sim", "--seconds", "1", "--seed", "x"},
+        {"play", "--size", "12"},
+        {"fly"},
+        {},
+    };
+    for (const auto& c : cases) {
+        ProcessResult r = Exec(c);
+        std::string line;
+        for (const auto& a : c)
+            line += a + " ";
+        EXPECT_EQ(r.exitCode, 2) << line;
+        EXPECT_FALSE(r.err.empty() && r.out.empty()) << line;
+    }
+}
+
+TEST_F(IslandCliTest, HelpDescribesEveryFlag) {
+    ProcessResult r = Exec({"sim", "--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* flag :
+         {"--seconds", "--seed", "--fps", "--data-dir", "--start-time", "--json"}) {
+        EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+    }
+}
+
+int LastFlushed(const std::string& err) {
+    int last = 0;
+    std::istringstream in(err);
+    std::string line;
+    while (std::getline(in, line)) {
+        int n = 0;
+        if (std::sscanf(line.c_str(), "probe flushed %d", &n) == 1)
+            last = n;
+    }
+    return last;
+}
+
+TEST_F(IslandCliTest, KillingTheGameAtAnyMomentLeavesTheLastWholeFlush) {
+    const auto data = tmp.Path() / "data";
+    const std::string out = (tmp.Path() / "kill-out.txt").string();
+    const std::string err = (tmp.Path() / "kill-err.txt").string();
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> waitMs(5, 250);
+    int previous = 0;
+    for (int i = 0; i < 50; ++i) {
+        pid_t pid = Spawn({"sim", "--seconds", "3600", "--fps", "240", "--data-dir", data.string(),
+                           "--probe-writes"},
+                          out, err);
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const int reported = LastFlushed(ReadAll(err));
+
+        auto opened = engine::SqlitePrefsStore::Open(engine::DataFolder::PrefsFile(data));
+        ASSERT_NE(opened.store, nullptr) << "kill " << i << ": " << opened.error;
+        ASSERT_TRUE(opened.movedAside.empty())
+            << "kill " << i << " left a store that had to be moved aside";
+        const int frame = opened.store->GetInt("Probe_Frame", 0);
+        // One flush, whole: the three values agree.
+        if (frame > 0) {
+            EXPECT_EQ(opened.store->GetString("Probe_Check", ""), std::to_string(frame * 7))
+                << "kill " << i;
+            EXPECT_EQ(island::DecodeDouble(opened.store->GetString("Probe_Half", "")), frame / 2.0)
+                << "kill " << i;
+        }
+        if (reported > 0) {
+            EXPECT_TRUE(frame == reported || frame == reported + 1)
+                << "kill " << i << ": stored " << frame << ", last flush reported " << reported;
+        } else {
+            EXPECT_TRUE(frame == previous || frame == 1) << "kill " << i << ": stored " << frame;
+        }
+        previous = frame;
+    }
+    // And the game itself starts on that store.
+    ProcessResult r = Exec({"sim", "--seconds", "1", "--data-dir", data.string(), "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["state"]["log"]["error"], 0);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "PrefsTestFolder.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/DataFolder.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct EnvironmentCase {
+    const char* xdgDataHome;
+    const char* home;
+    const char* expected;  // null: no default folder
+};
+
+TEST(DataFolder, FollowsTheXdgRulesForTheDefaultFolder) {
+    const EnvironmentCase cases[] = {
+        {"/data", "/home/p", "/data/island-idle"},
+        {"/data/", "/home/p", "/data/island-idle"},
+        {nullptr, "/home/p", "/home/p/.local/share/island-idle"},
+        {"", "/home/p", "/home/p/.local/share/island-idle"},
+        {"relative/data", "/home/p", "/home/p/.local/share/island-idle"},
+        {nullptr, nullptr, nullptr},
+        {"", "", nullptr},
+        {nullptr, "relative-home", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto folder = DataFolder::FromEnvironment(c.xdgDataHome, c.home);
+        SCOPED_TRACE(fmt::format("XDG_DATA_HOME={} HOME={}", c.xdgDataHome ? c.xdgDataHome : "-",
+                                 c.home ? c.home : "-"));
+        if (c.expected) {
+            ASSERT_TRUE(folder.has_value());
+            EXPECT_EQ(folder->lexically_normal(), fs::path(c.expected));
+        } else {
+            EXPECT_FALSE(folder.has_value());
+        }
+    }
+}
+
+TEST(DataFolder, PrefsFileSitsInTheFolder) {
+    EXPECT_EQ(DataFolder::PrefsFile("/d"), fs::path("/d/prefs.sqlite"));
+}
+
+TEST(DataFolder, EnsureCreatesMissingParentsPrivateToTheUser) {
+    test::PrefsTestFolder tmp;
+    fs::path folder = tmp / "a" / "b" / "island-idle";
+    ASSERT_TRUE(DataFolder::Ensure(folder));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(tmp / "a").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_TRUE(DataFolder::Ensure(folder));  // existing is fine
+}
+
+TEST(DataFolder, EnsureLeavesExistingFoldersPermissionsAlone) {
+    test::PrefsTestFolder tmp;
+    fs::create_directory(tmp / "shared");
+    fs::permissions(tmp / "shared",
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    ASSERT_TRUE(DataFolder::Ensure(tmp / "shared" / "island-idle"));
+    EXPECT_EQ(fs::status(tmp / "shared").permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+TEST(DataFolder, EnsureReportsAFileInTheWay) {
+    test::PrefsTestFolder tmp;
+    test::WriteBytes(tmp / "blocker", "x");
+    Log::ClearMemory();
+    fs::path folder = tmp / "blocker" / "island-idle";
+    EXPECT_FALSE(DataFolder::Ensure(folder));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, folder.string()));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "not a folder"));
+    EXPECT_EQ(test::ReadBytes(tmp / "blocker"), "x");
+}
+
+}  // namespace
+}  // namespace engine
