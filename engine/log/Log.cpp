@@ -16,17 +16,18 @@ constexpr std::size_t kRecentLimit = 512;
 
 // Keeps counts and a bounded tail of lines; read by tests and the state report.
 class MemorySink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
-public:
+  public:
     std::array<std::size_t, 3> counts{};
     std::vector<LogRecord> recent;
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         LogLevel level = msg.level >= spdlog::level::err    ? LogLevel::Error
                          : msg.level == spdlog::level::warn ? LogLevel::Warning
                                                             : LogLevel::Info;
         ++counts[static_cast<std::size_t>(level)];
-        if (recent.size() >= kRecentLimit) recent.erase(recent.begin());
+        if (recent.size() >= kRecentLimit)
+            recent.erase(recent.begin());
         recent.push_back({level, std::string(msg.payload.data(), msg.payload.size())});
     }
     void flush_() override {}
@@ -54,9 +55,15 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { State().logger->info("{}", text); }
-void Log::Warning(std::string_view text) { State().logger->warn("{}", text); }
-void Log::Error(std::string_view text) { State().logger->error("{}", text); }
+void Log::Info(std::string_view text) {
+    State().logger->info("{}", text);
+}
+void Log::Warning(std::string_view text) {
+    State().logger->warn("{}", text);
+}
+void Log::Error(std::string_view text) {
+    State().logger->error("{}", text);
+}
 
 bool Log::AttachFile(const std::filesystem::path& path) {
     auto& s = State();
@@ -75,7 +82,8 @@ bool Log::AttachFile(const std::filesystem::path& path) {
 
 void Log::DetachFile() {
     auto& s = State();
-    if (!s.file) return;
+    if (!s.file)
+        return;
     s.file->flush();
     auto& sinks = s.logger->sinks();
     std::erase(sinks, s.file);
@@ -90,11 +98,14 @@ std::size_t Log::Count(LogLevel level) {
     return State().memory->counts[static_cast<std::size_t>(level)];
 }
 
-const std::vector<LogRecord>& Log::Recent() { return State().memory->recent; }
+const std::vector<LogRecord>& Log::Recent() {
+    return State().memory->recent;
+}
 
 bool Log::Contains(LogLevel level, std::string_view fragment) {
     for (const auto& r : State().memory->recent) {
-        if (r.level == level && r.text.find(fragment) != std::string::npos) return true;
+        if (r.level == level && r.text.find(fragment) != std::string::npos)
+            return true;
     }
     return false;
 }

@@ -20,7 +20,7 @@ struct LogRecord {
 // log file in the data folder once one is attached, and to an in-memory sink
 // that keeps per-level counts and the most recent lines for tests and reports.
 class Log {
-public:
+  public:
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);

@@ -15,7 +15,8 @@ namespace island {
 // enumeration specialises this next to its declaration:
 //   template <> struct EnumNames<GameState> {
 //       static constexpr std::string_view typeName = "GameState";
-//       static constexpr std::array values{std::pair{GameState::None, std::string_view{"None"}}, ...};
+//       static constexpr std::array values{std::pair{GameState::None, std::string_view{"None"}},
+//       ...};
 //   };
 template <class E>
 struct EnumNames;
@@ -27,18 +28,20 @@ concept NamedEnum = std::is_enum_v<E> && requires {
 };
 
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto ca = static_cast<unsigned char>(a[i]);
         auto cb = static_cast<unsigned char>(b[i]);
-        if (std::tolower(ca) != std::tolower(cb)) return false;
+        if (std::tolower(ca) != std::tolower(cb))
+            return false;
     }
     return true;
 }
 
 template <NamedEnum E>
 class EnumHelper {
-public:
+  public:
     // Every value in declaration order.
     static constexpr const auto& Iterator() { return EnumNames<E>::values; }
     static constexpr std::size_t Length() { return EnumNames<E>::values.size(); }
@@ -47,7 +50,8 @@ public:
     // The member's name, or empty for a value that names no member.
     static constexpr std::string_view Name(E value) {
         for (const auto& [v, n] : EnumNames<E>::values) {
-            if (v == value) return n;
+            if (v == value)
+                return n;
         }
         return {};
     }
@@ -55,7 +59,8 @@ public:
     // Text form: the member's name, or the number for an undefined value.
     static std::string ToString(E value) {
         auto n = Name(value);
-        if (!n.empty()) return std::string(n);
+        if (!n.empty())
+            return std::string(n);
         return std::to_string(static_cast<std::underlying_type_t<E>>(value));
     }
 
@@ -63,7 +68,8 @@ public:
 
     static std::optional<E> Parse(std::string_view name, bool ignoreCase) {
         for (const auto& [v, n] : EnumNames<E>::values) {
-            if (ignoreCase ? EqualsIgnoreCase(n, name) : n == name) return v;
+            if (ignoreCase ? EqualsIgnoreCase(n, name) : n == name)
+                return v;
         }
         return std::nullopt;
     }

@@ -19,7 +19,8 @@ TEST(Log, MemorySinkCountsEachLevelAndKeepsTheText) {
 
 TEST(Log, RecentLinesAreBoundedButCountsAreNot) {
     Log::ClearMemory();
-    for (int i = 0; i < 2000; ++i) Log::Info("x");
+    for (int i = 0; i < 2000; ++i)
+        Log::Info("x");
     EXPECT_EQ(Log::Count(LogLevel::Info), 2000u);
     EXPECT_LE(Log::Recent().size(), 512u);
 }

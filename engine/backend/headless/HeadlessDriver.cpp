@@ -1,0 +1,75 @@
+#include "engine/backend/headless/HeadlessDriver.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+HeadlessDriver::HeadlessDriver(Engine& engine, float framesPerSecond)
+    : engine(&engine), step(1.f / (framesPerSecond > 0.f ? framesPerSecond : 60.f)) {}
+
+void HeadlessDriver::DeliverEvents() {
+    if (events.empty())
+        return;
+    delivering.swap(events);
+    for (const Event& e : delivering) {
+        switch (e.kind) {
+            case Event::Kind::Focus:
+                engine->NotifyFocus(e.value);
+                break;
+            case Event::Kind::Pause:
+                engine->NotifyPause(e.value);
+                break;
+            case Event::Kind::Quit:
+                engine->NotifyQuit();
+                engine->RequestQuit();
+                break;
+        }
+    }
+    delivering.clear();
+}
+
+void HeadlessDriver::Step(int count) {
+    for (int i = 0; i < count; ++i) {
+        DeliverEvents();
+        engine->Frame(step);
+        ++frames;
+    }
+}
+
+void HeadlessDriver::RunFor(double seconds) {
+    const auto n = static_cast<long long>(std::llround(seconds / step));
+    for (long long i = 0; i < n && !engine->QuitRequested(); ++i)
+        Step(1);
+}
+
+void HeadlessDriver::RunRealtime(double seconds) {
+    using clock = std::chrono::steady_clock;
+    const auto n = static_cast<long long>(std::llround(seconds / step));
+    auto next = clock::now();
+    for (long long i = 0; i < n && !engine->QuitRequested(); ++i) {
+        Step(1);
+        next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(step));
+        std::this_thread::sleep_until(next);
+    }
+}
+
+void HeadlessDriver::QueueFocus(bool focused) {
+    events.push_back({Event::Kind::Focus, focused});
+}
+void HeadlessDriver::QueuePause(bool paused) {
+    events.push_back({Event::Kind::Pause, paused});
+}
+void HeadlessDriver::QueueQuit() {
+    events.push_back({Event::Kind::Quit, true});
+}
+
+void HeadlessDriver::Quit() {
+    engine->NotifyQuit();
+    engine->RequestQuit();
+}
+
+}  // namespace engine

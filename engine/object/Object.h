@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Base of everything a Ref<T> can point at (game objects and components).
+// Each live Object owns a slot in a global table; the slot's generation is
+// bumped when the Object is freed, so stale references answer null.
+class Object {
+  public:
+    Object();
+    virtual ~Object();
+    Object(const Object&);  // a copy is a new object with a slot of its own
+    Object& operator=(const Object&) { return *this; }
+
+    std::uint32_t SlotIndex() const { return slot; }
+    std::uint32_t SlotGeneration() const { return generation; }
+    // A stable number for logs and tie-breaking; never reused while alive.
+    std::uint64_t InstanceId() const { return (std::uint64_t{generation} << 32) | slot; }
+
+    // The live object in that slot, or null once it has been freed.
+    static Object* Resolve(std::uint32_t slot, std::uint32_t generation);
+    static std::uint32_t LiveCount();
+
+  private:
+    void Claim();
+
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+};
+
+}  // namespace engine

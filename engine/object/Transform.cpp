@@ -1,0 +1,227 @@
+#include "engine/object/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
+
+namespace engine {
+namespace {
+
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.f);
+    if (d < 0.f)
+        d += 360.f;
+    // Values a hair under 360 read as 0, as a player would expect.
+    if (d > 359.9995f)
+        d = 0.f;
+    return d;
+}
+
+}  // namespace
+
+glm::quat QuatFromEuler(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    // Z first, then X, then Y: q = qy * qx * qz.
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 EulerFromQuat(const glm::quat& q) {
+    float y = 0.f, x = 0.f, z = 0.f;
+    glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(q)), y, x, z);
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition(other.localPosition),
+      localRotation(other.localRotation),
+      localScale(other.localScale) {}
+
+Transform::~Transform() {
+    // The scene detaches links before it frees an object; nothing to do here.
+}
+
+glm::vec3 Transform::LocalEulerAngles() const {
+    return EulerFromQuat(localRotation);
+}
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation = QuatFromEuler(degrees);
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition);
+    m *= glm::mat4_cast(localRotation);
+    return glm::scale(m, localScale);
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
+
+glm::vec3 Transform::Position() const {
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+    localPosition = parent ? parent->InverseTransformPoint(p) : p;
+}
+
+glm::quat Transform::Rotation() const {
+    return parent ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& q) {
+    localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+}
+
+glm::vec3 Transform::EulerAngles() const {
+    return EulerFromQuat(Rotation());
+}
+
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(QuatFromEuler(degrees));
+}
+
+glm::vec3 Transform::LossyScale() const {
+    return parent ? parent->LossyScale() * localScale : localScale;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.f));
+}
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return Rotation() * d;
+}
+
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(Rotation()) * d;
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees) {
+    localRotation = glm::normalize(localRotation * QuatFromEuler(eulerDegrees));
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    glm::vec3 dir = target - Position();
+    if (glm::dot(dir, dir) < 1e-12f)
+        return;
+    dir = glm::normalize(dir);
+    glm::vec3 up = worldUp;
+    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f)
+        up = glm::vec3(0, 0, 1);
+    SetRotation(glm::quatLookAtLH(dir, up));
+}
+
+Transform* Transform::Root() {
+    Transform* t = this;
+    while (t->parent)
+        t = t->parent;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent) {
+        if (t == &other)
+            return true;
+    }
+    return false;
+}
+
+std::vector<Transform*>& Transform::SiblingList() {
+    if (parent)
+        return parent->children;
+    Scene& scene = gameObject().GetScene();
+    return gameObject().IsAsset() ? scene.assetRoots : scene.roots;
+}
+
+int Transform::GetSiblingIndex() const {
+    auto& list = const_cast<Transform*>(this)->SiblingList();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& list = SiblingList();
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end())
+        return;
+    list.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(SiblingList().size()));
+}
+
+void Transform::Detach() {
+    auto& list = SiblingList();
+    std::erase(list, this);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent)
+        return;
+    if (newParent && newParent->IsChildOf(*this))
+        return;  // would make a cycle
+    GameObject& self = gameObject();
+    const bool wasActive = self.ActiveInHierarchy();
+    const glm::vec3 worldPos = Position();
+    const glm::quat worldRot = Rotation();
+    const glm::vec3 worldScale = LossyScale();
+
+    Detach();
+    parent = newParent;
+    SiblingList().push_back(this);
+
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const glm::vec3 ps = parent ? parent->LossyScale() : glm::vec3(1.f);
+        localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                               ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                               ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+    }
+    if (!self.asset && wasActive != self.ActiveInHierarchy())
+        self.GetScene().Refresh(self);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty())
+            continue;
+        const Transform* next = nullptr;
+        for (Transform* c : t->children) {
+            if (c->gameObject().Name() == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next)
+            return nullptr;
+        t = next;
+    }
+    return const_cast<Transform*>(t);
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/object/Component.h"
+
+namespace engine {
+
+// Position, rotation and scale of a GameObject relative to its parent, and the
+// parent/child links in sibling order (non-owning: the Scene owns objects).
+// Axes: +X right, +Y up, +Z forward. Euler angles are degrees, applied
+// Z, then X, then Y (roll, pitch, yaw), and read back in [0, 360).
+class Transform : public Component {
+  public:
+    Transform() = default;
+    Transform(const Transform& other);  // local pose only; links are not copied
+    ~Transform() override;
+
+    glm::vec3 LocalPosition() const { return localPosition; }
+    void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
+    glm::quat LocalRotation() const { return localRotation; }
+    void SetLocalRotation(const glm::quat& q) { localRotation = glm::normalize(q); }
+    glm::vec3 LocalScale() const { return localScale; }
+    void SetLocalScale(const glm::vec3& s) { localScale = s; }
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& p);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& q);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 LossyScale() const;
+
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+
+    void Translate(const glm::vec3& delta) { SetPosition(Position() + delta); }
+    void Rotate(const glm::vec3& eulerDegrees);  // about local axes
+    // Turns so that forward points at `target`.
+    void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+    Transform* Parent() const { return parent; }
+    // With worldPositionStays the world pose is kept; otherwise the local one.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    Transform* Root();
+    bool IsChildOf(const Transform& other) const;
+
+    std::size_t ChildCount() const { return children.size(); }
+    Transform* GetChild(std::size_t i) const { return children[i]; }
+    const std::vector<Transform*>& Children() const { return children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+    // Finds a descendant by a slash-separated path of child names ("Res/txtWood"),
+    // inactive ones included; null when any step is missing.
+    Transform* Find(std::string_view path) const;
+
+  private:
+    friend class GameObject;
+    friend class Scene;
+
+    std::vector<Transform*>& SiblingList();
+    void Detach();
+
+    glm::vec3 localPosition{0.f};
+    glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 localScale{1.f};
+    Transform* parent = nullptr;
+    std::vector<Transform*> children;
+};
+
+// Euler helpers shared by transforms and cameras.
+glm::quat QuatFromEuler(const glm::vec3& degrees);
+glm::vec3 EulerFromQuat(const glm::quat& q);
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/resources/TextAsset.h"
+
+namespace engine {
+
+class ComponentRegistry;
+class GameObject;
+class Scene;
+class Transform;
+
+// Packaged resources, loaded by a path without extension relative to the
+// resource root ("refdata/units" -> <root>/refdata/units.txt). A missing file
+// or one of another kind gives null; the caller decides what to log.
+class Resources {
+  public:
+    Resources(std::filesystem::path root, ComponentRegistry& registry, Scene& scene);
+
+    const std::filesystem::path& Root() const { return root; }
+    std::filesystem::path PathOf(std::string_view path, std::string_view extension) const;
+    bool Exists(std::string_view path, std::string_view extension) const;
+
+    std::optional<TextAsset> LoadText(std::string_view path) const;
+    // A parsed JSON file; a malformed one logs an error with the file, line
+    // and column and gives nullopt.
+    std::optional<nlohmann::json> LoadJson(std::string_view path) const;
+    // A template: an object tree kept out of the scene, loaded once and cached.
+    GameObject* LoadTemplate(std::string_view path);
+    // Replaces nothing: adds the scene file's objects to the live scene.
+    bool LoadSceneObjects(std::string_view path);
+
+    // Builds objects from JSON (one object node) as a template or live.
+    GameObject* BuildTree(const nlohmann::json& node, const std::string& file, Transform* parent,
+                          bool asset);
+
+  private:
+    std::filesystem::path root;
+    ComponentRegistry* registry;
+    Scene* scene;
+    std::unordered_map<std::string, GameObject*> templates;
+};
+
+// Copies an object tree (a template or a live object) into the live scene.
+// The copy keeps the original's local pose relative to `parent`.
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+// The copy is placed at a world position and rotation under `parent`.
+GameObject* Instantiate(const GameObject& original, const glm::vec3& position,
+                        const glm::quat& rotation, Transform* parent = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+// Each engine service that advances per frame is installed here, in the order
+// it runs within its phase.
+void InstallDefaultSystems(Engine& engine) {
+    (void)engine;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/runtime/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/log/Log.h"
+#include "engine/prefs/MemoryPrefsStore.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+Engine::Engine(EngineConfig config)
+    : random(config.seed),
+      dataFolder(std::move(config.dataFolder)),
+      prefs(std::move(config.prefs)),
+      clock(std::move(config.clock)),
+      registry(std::make_unique<ComponentRegistry>()),
+      scene(std::make_unique<Scene>()) {
+    previous = current;
+    current = this;
+    if (!prefs)
+        prefs = std::make_unique<MemoryPrefsStore>();
+    if (!clock)
+        clock = std::make_unique<SystemClock>();
+    resources = std::make_unique<Resources>(config.resourceRoot, *registry, *scene);
+    RegisterEngineComponents(*registry);
+    InstallDefaultSystems(*this);
+}
+
+Engine::~Engine() {
+    // Objects go first (their OnDestroy may still write preferences), then the
+    // last writes are committed.
+    scene.reset();
+    CommitPrefs();
+    current = previous;
+}
+
+Engine& Engine::Current() {
+    assert(current && "no engine is running");
+    return *current;
+}
+
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    systems.push_back(std::move(system));
+}
+
+void Engine::AdvanceSystems(EngineSystem::Phase phase) {
+    for (const auto& s : systems) {
+        if (s->GetPhase() == phase)
+            s->Advance(time);
+    }
+}
+
+void Engine::CommitPrefs() {
+    if (prefs && prefs->IsDirty())
+        prefs->Commit();
+}
+
+void Engine::Frame(float realDeltaSeconds) {
+    const float real = std::max(0.f, realDeltaSeconds);
+    time.realtimeSinceStartup += real;
+    time.unscaledDeltaTime = std::min(real, time.maximumDeltaTime);
+    time.deltaTime = time.unscaledDeltaTime * time.timeScale;
+    time.unscaledTime += time.unscaledDeltaTime;
+    time.time += time.deltaTime;
+    ++time.frameCount;
+
+    scene->RunPendingStarts();
+    scene->RunUpdates();
+    AdvanceSystems(EngineSystem::Phase::AfterUpdate);
+    routines.ResumeAll();
+    AdvanceSystems(EngineSystem::Phase::AfterRoutines);
+    scene->RunDestroys();
+    AdvanceSystems(EngineSystem::Phase::EndOfFrame);
+    CommitPrefs();
+}
+
+void Engine::NotifyFocus(bool hasFocus) {
+    focused = hasFocus;
+    scene->BroadcastFocus(hasFocus);
+    if (!hasFocus)
+        CommitPrefs();
+}
+
+void Engine::NotifyPause(bool paused) {
+    scene->BroadcastPause(paused);
+    if (paused)
+        CommitPrefs();
+}
+
+void Engine::NotifyQuit() {
+    scene->BroadcastQuit();
+    CommitPrefs();
+}
+
+}  // namespace engine

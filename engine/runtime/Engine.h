@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/object/Scene.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/runtime/DateTime.h"
+#include "engine/runtime/EngineSystem.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/RoutineRunner.h"
+#include "engine/runtime/Time.h"
+
+namespace engine {
+
+class PrefsStore;
+class Resources;
+class ComponentRegistry;
+
+struct EngineConfig {
+    std::filesystem::path resourceRoot;  // the packaged resources folder
+    std::filesystem::path dataFolder;    // the player's data (store, log, analytics)
+    std::unique_ptr<PrefsStore> prefs;   // a memory store when none is given
+    std::unique_ptr<Clock> clock;        // the system clock when none is given
+    std::uint64_t seed = 1;
+};
+
+// One running game: scene, clock, routines, systems, preferences, resources.
+// Constructing it makes it current; the backends drive it frame by frame.
+//
+// A frame, in order:
+//   1. backend events (the backend calls NotifyFocus/Pause/Quit first);
+//   2. clock: deltaTime = min(real, maximumDeltaTime) x timeScale;
+//   3. pending Starts, then every Update;
+//   4. routines resume;
+//   5. tweens advance;
+//   6. deferred destroys, then the preferences store commits if dirty;
+//   7. render (window backend only, after Frame returns).
+class Engine {
+  public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent() { return current; }
+
+    void Frame(float realDeltaSeconds);
+
+    // Application notifications; a focus loss, a pause and a quit commit the
+    // preferences at once after the game has handled them.
+    void NotifyFocus(bool focused);
+    void NotifyPause(bool paused);
+    void NotifyQuit();
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+    bool HasFocus() const { return focused; }
+
+    Scene& GetScene() { return *scene; }
+    TimeState& GetTime() { return time; }
+    RoutineRunner& Routines() { return routines; }
+    PrefsStore& Prefs() { return *prefs; }
+    Resources& GetResources() { return *resources; }
+    ComponentRegistry& Registry() { return *registry; }
+    Clock& GetClock() { return *clock; }
+    void SetClock(std::unique_ptr<Clock> c) { clock = std::move(c); }
+    Random& GetRandom() { return random; }
+    const std::filesystem::path& DataFolder() const { return dataFolder; }
+
+    void AddSystem(std::unique_ptr<EngineSystem> system);
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems) {
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
+        }
+        return nullptr;
+    }
+
+    // Screen sleep timeout in seconds; -1 keeps the screen awake.
+    int SleepTimeout() const { return sleepTimeout; }
+    void SetSleepTimeout(int seconds) { sleepTimeout = seconds; }
+
+  private:
+    void AdvanceSystems(EngineSystem::Phase phase);
+    void CommitPrefs();
+
+    static inline Engine* current = nullptr;
+    Engine* previous = nullptr;
+
+    TimeState time;
+    RoutineRunner routines;
+    Random random;
+    std::filesystem::path dataFolder;
+    std::unique_ptr<PrefsStore> prefs;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<ComponentRegistry> registry;
+    std::unique_ptr<Resources> resources;
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+    std::unique_ptr<Scene> scene;  // last: objects go before the services they use
+    bool quitRequested = false;
+    bool focused = true;
+    int sleepTimeout = 0;
+};
+
+// Installs the engine's standard systems (tweens, audio...) on a new engine.
+void InstallDefaultSystems(Engine& engine);
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+
+struct TimeState;
+
+// A per-frame service of the engine (tweens, audio, physics sync...). Systems
+// advance in the phase they name, in the order they were installed.
+class EngineSystem {
+  public:
+    enum class Phase {
+        AfterUpdate,    // after the update pass, before routines
+        AfterRoutines,  // frame step 5: tweens
+        EndOfFrame,     // after deferred destroys
+    };
+    virtual ~EngineSystem() = default;
+    virtual Phase GetPhase() const = 0;
+    virtual void Advance(const TimeState& time) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Scene.h"
+#include "support/EngineFixture.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> calls;
+
+class Recorder : public Component {
+  public:
+    explicit Recorder(std::string tag = "r") : tag(std::move(tag)) {}
+    void Awake() override { calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { calls.push_back(tag + ".OnEnable"); }
+    void Start() override { calls.push_back(tag + ".Start"); }
+    void Update() override { calls.push_back(tag + ".Update"); }
+    void OnDisable() override { calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
+    void OnApplicationFocus(bool f) override { calls.push_back(tag + (f ? ".Focus" : ".Blur")); }
+    std::string tag;
+};
+
+class Quiet : public Component {};  // no Update: stays off the tick list
+
+class LifecycleTest : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        calls.clear();
+    }
+};
+
+TEST_F(LifecycleTest, AddedToActiveObjectWakesAtOnceStartsNextFrameThenUpdates) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>("a");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    Step();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                               "a.Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForActivationAndChildrenFollowParent) {
+    auto* parent = GameObject::Create("p");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("c", &parent->transform());
+    child->AddComponent<Recorder>("c");
+    parent->AddComponent<Recorder>("p");
+    Step();
+    EXPECT_TRUE(calls.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable"}));
+    calls.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
+    calls.clear();
+    Step();
+    EXPECT_TRUE(calls.empty()) << "no Start or Update while inactive";
+}
+
+TEST_F(LifecycleTest, UpdatesRunInCreationOrderAndOnlyForUpdaters) {
+    GameObject::Create("x")->AddComponent<Recorder>("1");
+    GameObject::Create("y")->AddComponent<Quiet>();
+    GameObject::Create("z")->AddComponent<Recorder>("2");
+    EXPECT_EQ(GetScene().TickCount(), 2u);
+    Step();
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"1.Update", "2.Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsGoNull) {
+    auto* go = GameObject::Create("d");
+    auto* child = GameObject::Create("dc", &go->transform());
+    child->AddComponent<Recorder>("child");
+    Ref<GameObject> ref(go);
+    Ref<Recorder> childRef(child->GetComponent<Recorder>());
+    GetScene().Destroy(go);
+    EXPECT_TRUE(ref) << "still there until the frame ends";
+    calls.clear();
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(calls, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy"}));
+    EXPECT_EQ(GetScene().Find("d"), nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsOnTheNextFrame) {
+    struct Spawner : Component {
+        bool done = false;
+        void Update() override {
+            if (done)
+                return;
+            done = true;
+            GameObject::Create("spawned")->AddComponent<Recorder>("s");
+        }
+    };
+    GameObject::Create("spawner")->AddComponent<Spawner>();
+    Step();  // Spawner starts and spawns in its first Update
+    EXPECT_EQ(calls, (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"s.Awake", "s.OnEnable", "s.Start", "s.Update"}));
+}
+
+TEST_F(LifecycleTest, FailingUpdateIsLoggedAndTheOthersStillRun) {
+    struct Broken : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    GameObject::Create("b")->AddComponent<Broken>();
+    GameObject::Create("ok")->AddComponent<Recorder>("ok");
+    Step(2);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "boom"));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ok.Update"), 2);
+}
+
+TEST_F(LifecycleTest, FocusReachesAwakeComponentsOfActiveObjectsOnly) {
+    GameObject::Create("on")->AddComponent<Recorder>("on");
+    auto* off = GameObject::Create("off");
+    off->SetActive(false);
+    off->AddComponent<Recorder>("off");
+    calls.clear();
+    Eng().NotifyFocus(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"on.Blur"}));
+}
+
+TEST_F(LifecycleTest, FindByNameAndPathSeesActiveObjectsOnly) {
+    auto* root = GameObject::Create("Root");
+    auto* mid = GameObject::Create("Mid", &root->transform());
+    GameObject::Create("Leaf", &mid->transform());
+    EXPECT_EQ(GameObject::Find("Root/Mid/Leaf")->Name(), "Leaf");
+    EXPECT_EQ(GameObject::Find("Leaf")->Name(), "Leaf");
+    EXPECT_EQ(root->transform().Find("Mid/Leaf")->gameObject().Name(), "Leaf");
+    mid->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Leaf"), nullptr);
+    EXPECT_NE(root->transform().Find("Mid/Leaf"), nullptr) << "Transform.Find includes inactive";
+    EXPECT_EQ(root->transform().Find("Mid/Nope"), nullptr);
+}
+
+TEST_F(LifecycleTest, SteadyFramesKeepTheObjectCount) {
+    for (int i = 0; i < 10; ++i)
+        GameObject::Create("o")->AddComponent<Recorder>();
+    const auto live = Object::LiveCount();
+    Step(100);
+    EXPECT_EQ(Object::LiveCount(), live);
+}
+
+}  // namespace
+}  // namespace engine
