@@ -73,8 +73,44 @@ void Engine::Frame(float realDeltaSeconds) {
     routines.ResumeAll();
     AdvanceSystems(EngineSystem::Phase::AfterRoutines);
     scene->RunDestroys();
+    AdvanceSceneLoad();
     AdvanceSystems(EngineSystem::Phase::EndOfFrame);
     CommitPrefs();
+}
+
+std::shared_ptr<SceneLoad> Engine::LoadScene(std::string name) {
+    sceneLoad = std::make_shared<SceneLoad>();
+    sceneLoad->name = std::move(name);
+    return sceneLoad;
+}
+
+std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(std::string name) {
+    auto load = LoadScene(std::move(name));
+    load->async = true;
+    return load;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    scene->ClearNonPersistent();
+    return resources->LoadSceneObjects("scenes/" + name);
+}
+
+void Engine::AdvanceSceneLoad() {
+    if (!sceneLoad)
+        return;
+    auto load = sceneLoad;
+    if (load->async && load->stage == 0) {
+        // First frame: the file is found and read; the swap comes next frame.
+        load->stage = 1;
+        load->progress = resources->Exists("scenes/" + load->name, ".json") ? 0.9f : 0.f;
+        if (load->progress > 0.f)
+            return;
+    }
+    sceneLoad.reset();
+    if (!LoadSceneNow(load->name))
+        Log::ErrorF("scene \"{}\" could not be loaded", load->name);
+    load->progress = 1.f;
+    load->isDone = true;
 }
 
 void Engine::NotifyFocus(bool hasFocus) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/object/Scene.h"
@@ -15,8 +16,16 @@
 
 namespace engine {
 
-class PrefsStore;
 class Resources;
+
+// A scene load in progress: progress runs from 0 to 1, done at 1.
+struct SceneLoad {
+    std::string name;
+    bool async = false;
+    float progress = 0.f;
+    bool isDone = false;
+    int stage = 0;
+};
 class ComponentRegistry;
 
 struct EngineConfig {
@@ -80,6 +89,14 @@ class Engine {
         return nullptr;
     }
 
+    // Replaces the scene's non-persistent objects by those of
+    // resources/scenes/<name>.json. Loads happen at the end of a frame, never
+    // in the middle of an update pass; an asynchronous one takes two frames.
+    std::shared_ptr<SceneLoad> LoadScene(std::string name);
+    std::shared_ptr<SceneLoad> LoadSceneAsync(std::string name);
+    // Loads a scene at once; only for the boot, outside any frame.
+    bool LoadSceneNow(const std::string& name);
+
     // Screen sleep timeout in seconds; -1 keeps the screen awake.
     int SleepTimeout() const { return sleepTimeout; }
     void SetSleepTimeout(int seconds) { sleepTimeout = seconds; }
@@ -87,6 +104,7 @@ class Engine {
   private:
     void AdvanceSystems(EngineSystem::Phase phase);
     void CommitPrefs();
+    void AdvanceSceneLoad();
 
     static inline Engine* current = nullptr;
     Engine* previous = nullptr;
@@ -100,6 +118,7 @@ class Engine {
     std::unique_ptr<ComponentRegistry> registry;
     std::unique_ptr<Resources> resources;
     std::vector<std::unique_ptr<EngineSystem>> systems;
+    std::shared_ptr<SceneLoad> sceneLoad;
     std::unique_ptr<Scene> scene;  // last: objects go before the services they use
     bool quitRequested = false;
     bool focused = true;

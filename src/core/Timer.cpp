@@ -1,0 +1,99 @@
+#include "core/Timer.h"
+
+#include "core/TimerUpdate.h"
+#include "engine/runtime/Time.h"
+
+namespace island {
+
+void TimerCallbacks::Remove(const Handler& h) {
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+        if (*it == h) {
+            handlers.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
+void TimerCallbacks::Invoke() const {
+    // By index: a handler may add another, which runs too.
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        Handler h = handlers[i];
+        h();
+    }
+}
+
+Timer::Timer(float duration, bool isRepeat, float delaytime, Handler onComplete)
+    : DelayTime(delaytime),
+      Duration(duration),
+      isRepeat(isRepeat),
+      originalDelayTime(delaytime),
+      originalDurationTime(duration) {
+    if (onComplete)
+        OnEnd.Add(onComplete);
+}
+
+Timer::Timer(float duration, Handler onComplete)
+    : Timer(duration, false, 0.f, std::move(onComplete)) {}
+
+void Timer::Start() {
+    IsPause = false;
+    StartTime = CurTime = engine::Time::TimeSinceStart();
+    EndTime = StartTime + Duration;
+    OnStart.Invoke();
+}
+
+void Timer::Update(float d) {
+    CurTime += d;
+    if (IsPause)
+        EndTime += d;
+    if (DelayTime > 0.f && !IsPause) {
+        DelayTime -= d;
+        EndTime += d;
+        return;
+    }
+    if (CurTime > EndTime) {
+        End();
+    } else if (!IsPause) {
+        OnUpdate.Invoke();
+    }
+}
+
+void Timer::End() {
+    OnEnd.Invoke();
+    if (isRepeat) {
+        StartTime = CurTime = engine::Time::TimeSinceStart();
+        EndTime = StartTime + Duration;
+    } else {
+        TimerUpdate::Instance()->RemoveTimer(this);
+    }
+}
+
+void Timer::Cancel() {
+    OnCancel.Invoke();
+    TimerUpdate::Instance()->RemoveTimer(this);
+    DelayTime = originalDelayTime;
+    Duration = originalDurationTime;
+}
+
+void Timer::Pause() {
+    IsPause = true;
+    OnPause.Invoke();
+}
+
+void Timer::Continue() {
+    IsPause = false;
+    OnContinue.Invoke();
+}
+
+void Timer::Reset() {
+    IsPause = false;
+    TimerUpdate::Instance()->RemoveTimer(this);
+}
+
+void Timer::Restart() {
+    DelayTime = originalDelayTime;
+    Duration = originalDurationTime;
+    Start();
+}
+
+}  // namespace island
