@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "core/Singleton.h"
 #include "engine/object/Color.h"
 #include "engine/runtime/Random.h"
 
@@ -18,9 +19,10 @@ namespace island {
 
 // The framework's bag of helpers: the short money text every resource and
 // diamond figure uses, time texts, interpolation and clamping, Bezier curves,
-// colour text and the device's region. Every helper is static; the texts are
-// built in shared builders, so they are for the main thread only.
-class ToolMgr {
+// colour text and the device's region. A plain singleton; the helpers that
+// need no instance are static. The texts are built in shared builders, so
+// they are for the main thread only.
+class ToolMgr : public Singleton<ToolMgr> {
   public:
     // Hours, minutes and seconds of a duration are read from whole
     // milliseconds; a duration given in seconds is rounded to the nearest one.
