@@ -1,0 +1,363 @@
+#include "ui/util/ToolMgr.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include <glm/trigonometric.hpp>
+
+#include "engine/log/Log.h"
+#include "ui/util/UtilityText.h"
+
+namespace island {
+
+namespace {
+
+using Utility::Text;
+
+// ---- time -------------------------------------------------------------------
+
+struct TimeParts {
+    std::int64_t days = 0;
+    int hours = 0;  // 0..23
+    int minutes = 0;
+    int seconds = 0;
+};
+
+// Negative times and NaN count as zero; times past what a span holds are the
+// longest span.
+ToolMgr::TimeSpan SpanOfSeconds(double seconds) {
+    if (!(seconds > 0.0))
+        return ToolMgr::TimeSpan::zero();
+    const double ms = std::round(seconds * 1000.0);
+    if (ms >= 9.2e18)
+        return ToolMgr::TimeSpan::max();
+    return ToolMgr::TimeSpan(static_cast<std::int64_t>(ms));
+}
+
+TimeParts Split(ToolMgr::TimeSpan span) {
+    using namespace std::chrono;
+    TimeParts parts;
+    if (span <= ToolMgr::TimeSpan::zero())
+        return parts;
+    parts.days = duration_cast<days>(span).count();
+    parts.hours = static_cast<int>(duration_cast<hours>(span % days(1)).count());
+    parts.minutes = static_cast<int>(duration_cast<minutes>(span % hours(1)).count());
+    parts.seconds = static_cast<int>(duration_cast<seconds>(span % minutes(1)).count());
+    return parts;
+}
+
+std::string HoursMinutesSeconds(const TimeParts& parts) {
+    return Text::Format("{0:D2}:{1:D2}:{2:D2}", parts.hours, parts.minutes, parts.seconds);
+}
+
+// ---- colours ----------------------------------------------------------------
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Channels from hex digits: one digit each (doubled, "F" = "FF") or two.
+std::optional<engine::Color> ParseHexChannels(std::string_view digits, int perChannel) {
+    std::array<float, 4> channel{1.f, 1.f, 1.f, 1.f};
+    const std::size_t count = digits.size() / static_cast<std::size_t>(perChannel);
+    for (std::size_t i = 0; i < count; ++i) {
+        int value = 0;
+        for (int k = 0; k < perChannel; ++k) {
+            int digit = HexValue(digits[i * static_cast<std::size_t>(perChannel) + k]);
+            if (digit < 0)
+                return std::nullopt;
+            value = value * 16 + digit;
+        }
+        if (perChannel == 1)
+            value *= 17;
+        channel[i] = static_cast<float>(value) / 255.f;
+    }
+    return engine::Color{channel[0], channel[1], channel[2], channel[3]};
+}
+
+int ChannelByte(float channel) {
+    if (!(channel > 0.f))
+        return 0;  // NaN too
+    return static_cast<int>(std::lround(std::min(channel, 1.f) * 255.f));
+}
+
+}  // namespace
+
+// ---- number and time text -----------------------------------------------------
+
+std::string ToolMgr::FormatTimeTwo(float time) {
+    return FormatTimeTwo(static_cast<double>(time));
+}
+
+std::string ToolMgr::FormatTimeTwo(double time) {
+    return FormatTwo(SpanOfSeconds(time));
+}
+
+std::string ToolMgr::FormatTwo(TimeSpan tempTS) {
+    const TimeParts parts = Split(tempTS);
+    if (parts.hours == 0)
+        return Text::Format("{0:D2}:{1:D2}", parts.minutes, parts.seconds);
+    return HoursMinutesSeconds(parts);
+}
+
+std::string ToolMgr::FormatTimeThree(float time) {
+    return FormatTimeThree(static_cast<double>(time));
+}
+
+std::string ToolMgr::FormatTimeThree(double time) {
+    return HoursMinutesSeconds(Split(SpanOfSeconds(time)));
+}
+
+void ToolMgr::TimeFormat(int sec, int& timeNum, std::string& timeUnits, bool shorten) {
+    int index = 0;
+    if (sec < 60) {
+        timeNum = sec;
+    } else if (sec < 3600) {
+        timeNum = sec / 60;
+        index = 1;
+    } else {
+        const int h = sec / 3600;
+        if (h < 24) {
+            timeNum = h;
+            index = 2;
+        } else {
+            timeNum = h / 24;
+            index = 3;
+        }
+    }
+    timeUnits = std::string(TimeUnits(index, shorten));
+}
+
+std::string_view ToolMgr::TimeUnits(int index, bool shorten) {
+    switch (index) {
+        case 1:
+            return shorten ? "m" : "min";
+        case 2:
+            return shorten ? "H" : "hour";
+        case 3:
+            return shorten ? "D" : "day";
+        default:
+            return shorten ? "s" : "sec";
+    }
+}
+
+std::string ToolMgr::GetSequenceNumber(int id) {
+    const int n = std::abs(id % 100);
+    std::string_view suffix = "th";
+    if (n < 11 || n > 13) {
+        switch (n % 10) {
+            case 1:
+                suffix = "st";
+                break;
+            case 2:
+                suffix = "nd";
+                break;
+            case 3:
+                suffix = "rd";
+                break;
+            default:
+                break;
+        }
+    }
+    return Text::Format("{0}{1}", id, suffix);
+}
+
+// ---- math ---------------------------------------------------------------------
+
+double ToolMgr::Abs(double value) {
+    return std::fabs(value);
+}
+
+double ToolMgr::Pow(double d, int p) {
+    double result = 1.0;
+    for (int i = 0; i < p; ++i)
+        result *= d;
+    return result;
+}
+
+double ToolMgr::Lerp(double a, double b, double t) {
+    if (t <= 0.0)
+        return a;
+    if (t >= 1.0)
+        return b;
+    return a + (b - a) * t;
+}
+
+std::int64_t ToolMgr::Lerp(std::int64_t a, std::int64_t b, float t) {
+    if (!(t > 0.f))
+        return a;  // NaN too
+    if (t >= 1.f)
+        return b;
+    // Work on the distance's magnitude in unsigned arithmetic: b - a itself
+    // overflows for values far apart.
+    const auto ua = static_cast<std::uint64_t>(a);
+    const auto ub = static_cast<std::uint64_t>(b);
+    const std::uint64_t distance = b >= a ? ub - ua : ua - ub;
+    // Below 2^64 because t < 1; truncation toward zero is the cast.
+    auto step = static_cast<std::uint64_t>(static_cast<float>(distance) * t);
+    step = std::min(step, distance);  // single-precision rounding may overshoot
+    return static_cast<std::int64_t>(b >= a ? ua + step : ua - step);
+}
+
+int ToolMgr::Lerp(int a, int b, float t) {
+    return static_cast<int>(Lerp(static_cast<std::int64_t>(a), static_cast<std::int64_t>(b), t));
+}
+
+double ToolMgr::Clamp(double value, double min, double max) {
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
+    return value;
+}
+
+float ToolMgr::Clamp(float value, float min, float max) {
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
+    return value;
+}
+
+int ToolMgr::Clamp(int value, int min, int max) {
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
+    return value;
+}
+
+int ToolMgr::RangeWithMax(int min, int max) {
+    return engine::Random::RangeInclusive(min, max);
+}
+
+int ToolMgr::RangeWithMax(int min, int max, engine::Random& random) {
+    return random.NextInclusive(min, max);
+}
+
+bool ToolMgr::InRange(double num, double firstNum, double secondNum) {
+    return firstNum <= num && num <= secondNum;
+}
+
+bool ToolMgr::InRange(int num, int firstNum, int secondNum) {
+    return firstNum <= num && num <= secondNum;
+}
+
+std::vector<glm::vec3> ToolMgr::GetCirclePoint(const glm::vec3& center, float r, int count) {
+    std::vector<glm::vec3> points;
+    if (count <= 0)
+        return points;
+    points.reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const float angle = glm::radians(static_cast<float>(k) * 360.f / static_cast<float>(count));
+        points.push_back(center + glm::vec3(r * std::sin(angle), r * std::cos(angle), 0.f));
+    }
+    return points;
+}
+
+glm::vec3 ToolMgr::BezierPoint(float t, const glm::vec3& p0, const glm::vec3& p1,
+                               const glm::vec3& p2, const glm::vec3& p3) {
+    const float u = 1.f - t;
+    return u * u * u * p0 + 3.f * u * u * t * p1 + 3.f * u * t * t * p2 + t * t * t * p3;
+}
+
+void ToolMgr::GetBezierPointList(std::span<glm::vec3> path, const glm::vec3& p0,
+                                 const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3) {
+    const auto n = static_cast<float>(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        path[i] = BezierPoint(static_cast<float>(i) / n, p0, p1, p2, p3);
+    }
+}
+
+// ---- colours ------------------------------------------------------------------
+
+engine::Color ToolMgr::HexToColor(std::string_view hex) {
+    std::optional<engine::Color> color;
+    if (hex.size() == 8)
+        color = ParseHexChannels(hex, 2);
+    if (!color) {
+        engine::Log::ErrorF("HexToColor: \"{}\" is not eight hex digits RRGGBBAA, using white",
+                            hex);
+        return engine::colors::white;
+    }
+    return *color;
+}
+
+std::string ToolMgr::ColorToHex(const engine::Color& color) {
+    return Text::Format("{0:X2}{1:X2}{2:X2}{3:X2}", {ChannelByte(color.r), ChannelByte(color.g),
+                                                     ChannelByte(color.b), ChannelByte(color.a)});
+}
+
+std::optional<engine::Color> ToolMgr::HtmlToColor(std::string_view str) {
+    switch (str.size()) {
+        case 3:
+        case 4:
+            return ParseHexChannels(str, 1);
+        case 6:
+        case 8:
+            return ParseHexChannels(str, 2);
+        default:
+            return std::nullopt;
+    }
+}
+
+// ---- UI -----------------------------------------------------------------------
+
+glm::vec2 ToolMgr::WorldPositionToUiPosition(glm::vec2 canvasSize, glm::vec2 screenSize,
+                                             glm::vec2 screenPos) {
+    if (!(screenSize.x > 0.f) || !(screenSize.y > 0.f))
+        return {0.f, 0.f};
+    return {(screenPos.x - screenSize.x / 2.f) / screenSize.x * canvasSize.x,
+            (screenPos.y - screenSize.y / 2.f) / screenSize.y * canvasSize.y};
+}
+
+// ---- device -------------------------------------------------------------------
+
+std::string ToolMgr::GetCountry() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return RegionOfLocale(value);
+    }
+    return {};
+}
+
+std::string ToolMgr::RegionOfLocale(std::string_view locale) {
+    // language[_-]Script[_-]REGION[.encoding][@modifier]
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    std::size_t start = locale.find_first_of("_-");
+    while (start != std::string_view::npos) {
+        const std::size_t end = locale.find_first_of("_-", start + 1);
+        std::string_view part = locale.substr(
+            start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1);
+        const bool letters = std::all_of(part.begin(), part.end(), [](char c) {
+            return std::isalpha(static_cast<unsigned char>(c)) != 0;
+        });
+        const bool digits = std::all_of(part.begin(), part.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
+        if (part.size() == 2 && letters) {
+            std::string region(part);
+            for (char& c : region)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return region;
+        }
+        if (part.size() == 3 && digits)
+            return std::string(part);
+        if (part.size() != 4 || !letters)
+            break;  // only a script may come before the region
+        start = end;
+    }
+    return {};
+}
+
+}  // namespace island
