@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/runtime/Routine.h"
+#include "tables/BaseRefDataMgr.h"
+
+namespace island {
+
+// The game's table manager: which tables load at boot.
+class RefDataMgr : public BaseRefDataMgr<RefDataMgr> {
+  public:
+    // Tables that load across frames, one after the other; waited for by the boot.
+    engine::Routine Init();
+
+  private:
+    friend class Singleton<RefDataMgr>;
+    RefDataMgr() = default;
+};
+
+}  // namespace island
