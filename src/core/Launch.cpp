@@ -5,6 +5,10 @@
 #include "core/Send.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
+#include "game/GameMgr.h"
+#include "game/GuideMgr.h"
+#include "game/RewardMgr.h"
+#include "game/TimeMgr.h"
 
 namespace island {
 
@@ -33,6 +37,11 @@ engine::Routine Launch::InitClient() {
 }
 
 void Launch::InitLogic() {
+    // Binding order: later managers read what earlier ones set up.
+    TimeMgr::Instance()->Init();
+    RewardMgr::Instance().Init();
+    GuideMgr::Instance().Init();
+    GameMgr::Instance()->Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
     Send::SendMsg(SendType::OpenGame);
     isInit = true;
@@ -42,7 +51,9 @@ void Launch::InitLogic() {
 void Launch::Update() {
     if (!isInit)
         return;
-    // Managers tick here, in their binding order, as they join the game.
+    // Managers tick here, in their binding order.
+    TimeMgr::Instance()->Tick();
+    RewardMgr::Instance().Tick();
 }
 
 void Launch::OnApplicationFocus(bool focused) {
