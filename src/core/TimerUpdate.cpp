@@ -12,10 +12,16 @@ std::uint64_t passNumber = 0;
 }
 
 std::vector<std::shared_ptr<Timer>>& TimerUpdate::timers() {
-    static std::vector<std::shared_ptr<Timer>>* list = [] {
-        StaticState::Register([] { timers().clear(); });
-        return new std::vector<std::shared_ptr<Timer>>();
-    }();
+    static auto* list = new std::vector<std::shared_ptr<Timer>>();
+    // A reset is forgotten once it has run, so each game registers its own.
+    static bool resettable = false;
+    if (!resettable) {
+        resettable = true;
+        StaticState::Register([] {
+            list->clear();
+            resettable = false;
+        });
+    }
     return *list;
 }
 

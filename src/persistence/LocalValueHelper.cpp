@@ -6,10 +6,16 @@
 namespace island {
 
 std::set<std::string, std::less<>>& LocalValueHelper::keyList() {
-    static auto* keys = [] {
-        StaticState::Register([] { keyList().clear(); });
-        return new std::set<std::string, std::less<>>();
-    }();
+    static auto* keys = new std::set<std::string, std::less<>>();
+    // A reset is forgotten once it has run, so each game registers its own.
+    static bool resettable = false;
+    if (!resettable) {
+        resettable = true;
+        StaticState::Register([] {
+            keys->clear();
+            resettable = false;
+        });
+    }
     return *keys;
 }
 
