@@ -68,7 +68,7 @@ class GameBootTest : public ::testing::Test {
         GameConfig config;
         config.resourceRoot = ISLAND_RESOURCE_DIR;
         if (onDisk)
-            config.dataFolder = dir.Path();
+            config.dataFolder = dir->Path();
         config.startTime = start;
         game = GameApp::Boot(config);
         ASSERT_NE(game, nullptr);
@@ -93,13 +93,19 @@ class GameBootTest : public ::testing::Test {
         Boot(start);
     }
 
+    // Ends the run and starts over on an empty folder.
+    void FreshStore() {
+        Shutdown();
+        dir = std::make_unique<testing_support::TempDir>();
+    }
+
     void Step(int frames = 1) { driver->Step(frames); }
     void RunFor(double seconds) { driver->RunFor(seconds); }
     engine::SimulatedClock& Clock() {
         return dynamic_cast<engine::SimulatedClock&>(game->GetClock());
     }
 
-    testing_support::TempDir dir;
+    std::unique_ptr<testing_support::TempDir> dir = std::make_unique<testing_support::TempDir>();
     std::unique_ptr<engine::Engine> game;
     std::unique_ptr<engine::HeadlessDriver> driver;
 };

@@ -73,7 +73,7 @@ TEST_F(GameMgrTest, AStoredLevelBelowOneStartsAtOne) {
         Restart(At("2026-12-22 13:00:00"));
         EXPECT_EQ(Game().Level->Value(), c.level);
         EXPECT_EQ(engine::Log::Contains(engine::LogLevel::Warning, "stored level"), c.warned);
-        Shutdown();
+        FreshStore();
         engine::Log::ClearMemory();
     }
 }
