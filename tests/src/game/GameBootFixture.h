@@ -63,8 +63,9 @@ class GameBootTest : public ::testing::Test {
     }
     void TearDown() override { Shutdown(); }
 
-    // Boots and runs the two boot frames, so the managers are set up.
-    void Boot(engine::DateTime start, bool onDisk = true) {
+    // Puts the game together without running a frame: the store can be
+    // doctored and listeners added before the managers are set up.
+    void Load(engine::DateTime start, bool onDisk = true) {
         GameConfig config;
         config.resourceRoot = ISLAND_RESOURCE_DIR;
         if (onDisk)
@@ -73,8 +74,15 @@ class GameBootTest : public ::testing::Test {
         game = GameApp::Boot(config);
         ASSERT_NE(game, nullptr);
         driver = std::make_unique<engine::HeadlessDriver>(*game, Fps);
+    }
+    // Runs the two boot frames, which set the managers up.
+    void FinishBoot() {
         driver->Step(2);
         ASSERT_TRUE(Launch::Instance()->isInit);
+    }
+    void Boot(engine::DateTime start, bool onDisk = true) {
+        Load(start, onDisk);
+        FinishBoot();
     }
     void Boot() { Boot(At("2026-12-22 12:00:00")); }
     // Quits as the player does (leave time stored, buffer flushed) and drops
