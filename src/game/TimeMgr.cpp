@@ -1,18 +1,20 @@
 #include "game/TimeMgr.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <ctime>
 #include <string>
 
 #include <date/date.h>
+#include <fmt/format.h>
 
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
 #include "persistence/LocalDataBuffer.h"
 #include "persistence/LocalSave.h"
-#include "persistence/ValueEncoding.h"
 
 namespace island {
 
@@ -38,6 +40,21 @@ milliseconds LocalToUnix(engine::DateTime local) {
     tm.tm_isdst = -1;
     const std::time_t t = std::mktime(&tm);
     return seconds(t) + (local - secs);
+}
+
+// The stored date-time text ("2026-12-22 12:00:30", as EncodeDateTime
+// writes it) built in the caller's buffer: the stamp is written every 30 s
+// and must not touch the heap.
+std::string_view StampText(engine::DateTime t, std::array<char, 32>& out) {
+    const auto secs = std::chrono::floor<seconds>(t);
+    const auto day = std::chrono::floor<date::days>(secs);
+    const date::year_month_day ymd{day};
+    const date::hh_mm_ss hms{secs - day};
+    const auto end = fmt::format_to_n(
+        out.data(), out.size(), "{:04}-{:02}-{:02} {:02}:{:02}:{:02}", static_cast<int>(ymd.year()),
+        static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), hms.hours().count(),
+        hms.minutes().count(), hms.seconds().count());
+    return {out.data(), std::min(end.size, out.size())};
 }
 
 std::int64_t SecondsOrMs(milliseconds ms, bool inSeconds) {
@@ -143,7 +160,8 @@ void TimeMgr::SetGameTotalTime(double value) {
 
 void TimeMgr::SetLastUploadTime(engine::DateTime value) {
     lastUploadTime = value;
-    LocalSave::SetString(LastUploadTimeKey, EncodeDateTime(value));
+    std::array<char, 32> text;
+    LocalSave::SetString(LastUploadTimeKey, StampText(value, text));
 }
 
 double TimeMgr::TimeAway() const {
