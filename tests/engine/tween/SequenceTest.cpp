@@ -145,11 +145,12 @@ TEST_F(SequenceTest, ARestartPutsTweensBackBeforeALeadingPause) {
 
 TEST_F(SequenceTest, YoyoPlaysTheTimelineBackAndPassesCallbacksBothWays) {
     float x = 0.f;
-    int passes = 0;
+    int passes = 0, atStart = 0;
     int done = 0;
     tween::NewSequence()
         .Append(Value(x, 1.f, 1.f).SetEase(Ease::Linear))
         .InsertCallback(0.5f, [&] { ++passes; })
+        .InsertCallback(0.f, [&] { ++atStart; })
         .SetLoops(2, LoopType::Yoyo)
         .OnComplete([&] { ++done; });
     Run(1.25);
@@ -158,6 +159,7 @@ TEST_F(SequenceTest, YoyoPlaysTheTimelineBackAndPassesCallbacksBothWays) {
     Run(0.75);
     EXPECT_EQ(x, 0.f);
     EXPECT_EQ(passes, 2);
+    EXPECT_EQ(atStart, 2) << "leaving the start and coming back to it";
     EXPECT_EQ(done, 1);
 }
 
