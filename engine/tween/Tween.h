@@ -80,7 +80,8 @@ class Tween {
 // fresh (not yet advanced by a frame), and nothing can be added once the
 // sequence itself has been advanced or nested in another sequence. Set a
 // tween's delay and loops before adding it: its place on the timeline is
-// fixed then. A tween that loops forever plays once in a sequence.
+// fixed then. A tween that loops forever plays once in a sequence, and a
+// nested tween follows its sequence's clock (scaled or not).
 //
 // A sequence is a tween: it has a delay, loops, an ease over its whole
 // timeline (linear by default), a completion callback, and can be killed.
