@@ -13,7 +13,7 @@ using Curve = float (*)(float);
 
 // tweeny's curves run from `start` to `end`; on 0..1 they give the normalised
 // curve. Evaluating them on 0..1 and mixing values ourselves keeps one code
-// path for every value type (quaternions, colours, paths) and sidesteps the
+// path for every value type (vectors, colours, paths) and sidesteps the
 // curves that misbehave with a non-zero start (bounce in).
 template <const auto& Easing>
 float Run(float t) {
