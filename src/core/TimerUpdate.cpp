@@ -9,17 +9,17 @@
 namespace island {
 namespace {
 std::uint64_t passNumber = 0;
-}
+bool timersResettable = false;
+}  // namespace
 
 std::vector<std::shared_ptr<Timer>>& TimerUpdate::timers() {
     static auto* list = new std::vector<std::shared_ptr<Timer>>();
-    // A reset is forgotten once it has run, so each game registers its own.
-    static bool resettable = false;
-    if (!resettable) {
-        resettable = true;
+    // Resets are one-shot: register again after every reset.
+    if (!timersResettable) {
+        timersResettable = true;
         StaticState::Register([] {
-            list->clear();
-            resettable = false;
+            timers().clear();
+            timersResettable = false;
         });
     }
     return *list;

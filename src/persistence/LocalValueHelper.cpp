@@ -5,15 +5,18 @@
 
 namespace island {
 
+namespace {
+bool keysResettable = false;
+}
+
 std::set<std::string, std::less<>>& LocalValueHelper::keyList() {
     static auto* keys = new std::set<std::string, std::less<>>();
-    // A reset is forgotten once it has run, so each game registers its own.
-    static bool resettable = false;
-    if (!resettable) {
-        resettable = true;
+    // Resets are one-shot: claim the list again after every reset.
+    if (!keysResettable) {
+        keysResettable = true;
         StaticState::Register([] {
-            keys->clear();
-            resettable = false;
+            keyList().clear();
+            keysResettable = false;
         });
     }
     return *keys;
