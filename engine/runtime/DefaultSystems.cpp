@@ -1,3 +1,4 @@
+#include "engine/audio/AudioSystem.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
@@ -5,7 +6,7 @@ namespace engine {
 // Each engine service that advances per frame is installed here, in the order
 // it runs within its phase.
 void InstallDefaultSystems(Engine& engine) {
-    (void)engine;
+    engine.AddSystem(std::make_unique<AudioSystem>());
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "core/Launch.h"
 
+#include "assets/ObjectPool.h"
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
 #include "core/Send.h"
+#include "core/SoundMgr.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
 
@@ -16,6 +18,8 @@ void Launch::Awake() {
     engine::GameObject& self = gameObject();
     if (!self.GetComponent<CoDelegator>())
         self.AddComponent<CoDelegator>();
+    if (!self.GetComponent<SoundMgr>())
+        self.AddComponent<SoundMgr>();
     self.GetScene().DontDestroyOnLoad(&self);
     // The screen never dims while the game runs.
     engine::Engine::Current().SetSleepTimeout(-1);
@@ -33,6 +37,8 @@ engine::Routine Launch::InitClient() {
 }
 
 void Launch::InitLogic() {
+    SoundMgr::Instance()->Init();
+    ObjectPool::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
     Send::SendMsg(SendType::OpenGame);
     isInit = true;
