@@ -190,8 +190,7 @@ std::optional<fs::path> LocalAssetMgr::Inside(std::string_view folder, std::stri
     // range over the whole data folder.
     const fs::path& root = access == Access::Write ? editor : dataRoot;
     if (!IsWithin(target, root)) {
-        engine::Log::ErrorF("{}: {} is outside {}; refused", what, target.string(),
-                            root.string());
+        engine::Log::ErrorF("{}: {} is outside {}; refused", what, target.string(), root.string());
         return std::nullopt;
     }
     return target;
@@ -271,8 +270,7 @@ bool LocalAssetMgr::LoadPng(std::string_view filePath, std::string_view name,
     return true;
 }
 
-std::vector<std::string> LocalAssetMgr::GetAllDP(std::string_view path,
-                                                 SearchOption searchOption) {
+std::vector<std::string> LocalAssetMgr::GetAllDP(std::string_view path, SearchOption searchOption) {
     auto folder = Inside(path, "", Access::Read, "GetAllDP");
     if (!folder || !engine::DataFolder::Ensure(*folder))
         return {};

@@ -118,9 +118,8 @@ engine::GameObject* ObjectPool::LoadTemplate(std::string_view path, std::string_
             return t;
         goDic.erase(it);
     }
-    const std::string resource = path.empty()
-                                     ? std::string(prefabName)
-                                     : std::string(path) + "/" + std::string(prefabName);
+    const std::string resource =
+        path.empty() ? std::string(prefabName) : std::string(path) + "/" + std::string(prefabName);
     return LocalAssetMgr::Instance().Load_Prefab(resource);
 }
 

@@ -76,8 +76,8 @@ class ObjectPool : public Singleton<ObjectPool> {
     // After `delay` seconds of game time (a one-shot Timer), or at once when
     // `delay` <= 0; the object stays active until then.
     template <class T>
-    requires(std::is_arithmetic_v<T> && !std::same_as<T, bool>) engine::GameObject* Recycle(
-        engine::GameObject* o, T delay) {
+    requires(std::is_arithmetic_v<T> &&
+             !std::same_as<T, bool>) engine::GameObject* Recycle(engine::GameObject* o, T delay) {
         return RecycleAfter(o, static_cast<float>(delay));
     }
 

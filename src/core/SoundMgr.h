@@ -23,8 +23,8 @@ class SoundMgr : public SingletonMonoBehavior<SoundMgr> {
     engine::AudioSource* bgSource = nullptr;  // music, looping, on child "musicBg"
     // Clips loaded so far by name; a name that failed to load maps to null.
     std::unordered_map<std::string, engine::AudioClipPtr> clips;
-    engine::GameObject* soundGo = nullptr;        // child "soundGo", carries the effect channels
-    engine::AudioSource* soundSource = nullptr;   // the main effect channel
+    engine::GameObject* soundGo = nullptr;          // child "soundGo", carries the effect channels
+    engine::AudioSource* soundSource = nullptr;     // the main effect channel
     std::vector<engine::AudioSource*> sourcesList;  // extra effect channels
 
     // Makes the two channels' objects (reused when they exist), then InitMsg.
