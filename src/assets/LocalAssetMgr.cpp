@@ -25,17 +25,20 @@ bool HasNul(std::string_view text) {
     return text.find('\0') != std::string_view::npos;
 }
 
-// `path` lies in `root` or is `root` itself; both may not exist yet.
-bool IsWithin(const fs::path& path, const fs::path& root) {
+// `path` resolved (links followed, "." and ".." taken out) when it lies in
+// `root` or is `root` itself; both may not exist yet.
+std::optional<fs::path> ResolvedWithin(const fs::path& path, const fs::path& root) {
     std::error_code ec;
     const fs::path p = fs::weakly_canonical(path, ec);
     if (ec)
-        return false;
+        return std::nullopt;
     const fs::path r = fs::weakly_canonical(root, ec);
     if (ec)
-        return false;
+        return std::nullopt;
     const fs::path rel = p.lexically_relative(r);
-    return !rel.empty() && *rel.begin() != "..";
+    if (rel.empty() || *rel.begin() == "..")
+        return std::nullopt;
+    return p;
 }
 
 std::optional<std::string> ReadAll(const fs::path& file) {
@@ -189,11 +192,12 @@ std::optional<fs::path> LocalAssetMgr::Inside(std::string_view folder, std::stri
     // Files are written to the editor folder only; reads and listings may
     // range over the whole data folder.
     const fs::path& root = access == Access::Write ? editor : dataRoot;
-    if (!IsWithin(target, root)) {
+    // The resolved path is the one used: "Editor/../notes" works before the
+    // editor folder exists, and a link is not looked up a second time.
+    auto resolved = ResolvedWithin(target, root);
+    if (!resolved)
         engine::Log::ErrorF("{}: {} is outside {}; refused", what, target.string(), root.string());
-        return std::nullopt;
-    }
-    return target;
+    return resolved;
 }
 
 bool LocalAssetMgr::CreateOrOpenFile(std::string_view name, std::string_view info) {
