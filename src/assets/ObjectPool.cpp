@@ -105,7 +105,7 @@ engine::GameObject* ObjectPool::TakePooled(const std::string& key) {
     ObjectList& list = it->second;
     while (!list.empty()) {
         engine::GameObject* o = list.front().Get();
-        list.pop_front();
+        list.erase(list.begin());
         if (o && !o->IsBeingDestroyed())
             return o;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <concepts>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -33,7 +33,9 @@ namespace island {
 // - An instance destroyed while it waits in a list is skipped by Get.
 class ObjectPool : public Singleton<ObjectPool> {
   public:
-    using ObjectList = std::deque<engine::Ref<engine::GameObject>>;
+    // Short lists: taking the front shifts a few references and never
+    // touches the heap, unlike a deque's block turnover.
+    using ObjectList = std::vector<engine::Ref<engine::GameObject>>;
 
     // Template name -> loaded template. Filled on first request, never refreshed.
     std::unordered_map<std::string, engine::Ref<engine::GameObject>> goDic;
