@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/runtime/Engine.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace engine {
 
@@ -7,6 +8,7 @@ namespace engine {
 // it runs within its phase.
 void InstallDefaultSystems(Engine& engine) {
     engine.AddSystem(std::make_unique<AudioSystem>());
+    engine.AddSystem(std::make_unique<TweenSystem>());
 }
 
 }  // namespace engine
