@@ -5,7 +5,10 @@
 #include "assets/LocalAssetMgr.h"
 #include "core/Send.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTweens.h"
 #include "engine/log/Log.h"
+#include "engine/object/Ref.h"
+#include "engine/tween/Tweens.h"
 
 namespace island {
 
@@ -54,9 +57,21 @@ void SoundMgr::PlayBgMusic(std::string_view _name) {
     engine::AudioClipPtr clip = GetClip(_name);
     if (!clip || !bgSource)
         return;
-    // The cross-fade comes with the tween facade; until then the switch is at once.
-    bgSource->SetClip(clip);
-    bgSource->Play();
+    // 2. One linear sequence: out over 1 s, switch at the silence, in over 2 s.
+    // A second call meanwhile runs its own sequence beside this one.
+    const engine::Ref<engine::AudioSource> channel(bgSource);
+    engine::tween::NewSequence()
+        .Append(engine::tween::Volume(*bgSource, 0.f, 1.f)
+                    .SetEase(engine::Ease::Linear)
+                    .OnComplete([channel, clip] {
+                        if (engine::AudioSource* s = channel.Get()) {
+                            s->SetClip(clip);
+                            s->Play();
+                        }
+                    }))
+        .Append(engine::tween::Volume(*bgSource, 1.f, 2.f).SetEase(engine::Ease::Linear))
+        .SetEase(engine::Ease::Linear)
+        .SetTarget(bgSource);
 }
 
 float SoundMgr::GetMusicLength() const {

@@ -6,8 +6,10 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTweens.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Time.h"
+#include "engine/tween/Tweens.h"
 #include "support/EngineFixture.h"
 
 namespace engine {
@@ -160,6 +162,23 @@ TEST_F(AudioSourceTest, ASourceDestroyedWhilePlayingLeavesTheSystem) {
     EXPECT_EQ(System().PlayingCount(), 1u);
     Step(40);
     EXPECT_FALSE(b->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, AVolumeTweenFadesFromTheCurrentVolumeAndDiesWithTheSource) {
+    AudioSource* s = MakeSource("Music", 0.5f, true);
+    s->SetVolume(0.8f);
+    Tween fade = tween::Volume(*s, 0.f, 1.f).SetEase(Ease::Linear);
+    Step(30);
+    EXPECT_NEAR(s->Volume(), 0.4f, 0.01f);
+    Step(30);
+    EXPECT_EQ(s->Volume(), 0.f);
+    EXPECT_FALSE(fade.IsActive());
+
+    Tween up = tween::Volume(*s, 1.f, 1.f);
+    Step(10);
+    GetScene().Destroy(&s->gameObject());
+    Step(2);  // freed at the end of the first frame; the tween notices in the next
+    EXPECT_FALSE(up.IsActive());
 }
 
 }  // namespace

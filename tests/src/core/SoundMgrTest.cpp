@@ -115,14 +115,42 @@ TEST_F(SoundMgrTest, PlayBgMusicOfAMissingClipDoesNothing) {
     EXPECT_EQ(mgr->GetMusicLength(), 0.f);
 }
 
-TEST_F(SoundMgrTest, PlayBgMusicPutsTheClipOnTheLoopingChannel) {
-    mgr->PlayBgMusic("Theme");
-    Step(70);
-    EXPECT_EQ(mgr->bgSource->Clip(), mgr->GetClip("Theme"));
+TEST_F(SoundMgrTest, PlayBgMusicFadesOutSwitchesAndFadesIn) {
+    engine::AudioClipPtr theme = mgr->GetClip("Theme");
+    engine::AudioClipPtr wave = mgr->GetClip("Wave");
+    mgr->bgSource->SetClip(theme);
+    mgr->bgSource->Play();
+
+    mgr->PlayBgMusic("Wave");
+    Step(30);  // 0.5 s: halfway out, the old music still on
+    EXPECT_NEAR(mgr->bgSource->Volume(), 0.5f, 0.02f);
+    EXPECT_EQ(mgr->bgSource->Clip(), theme);
+    Step(30);  // 1 s: silent, the new clip starts
+    EXPECT_NEAR(mgr->bgSource->Volume(), 0.f, 0.01f);
+    EXPECT_EQ(mgr->bgSource->Clip(), wave);
     EXPECT_TRUE(mgr->bgSource->IsPlaying());
-    EXPECT_NEAR(mgr->GetMusicLength(), 2.f, 1e-4f);
-    Step(300);
+    EXPECT_LT(mgr->bgSource->Time(), 0.02f) << "from its start";
+    EXPECT_NEAR(mgr->GetMusicLength(), 1.f, 1e-4f);
+    Step(60);  // 2 s: a quarter of the way in (linear over 2 s)
+    EXPECT_NEAR(mgr->bgSource->Volume(), 0.5f, 0.02f);
+    Step(60);  // 3 s: full volume
+    EXPECT_EQ(mgr->bgSource->Volume(), 1.f);
+    Step(120);
     EXPECT_TRUE(mgr->bgSource->IsPlaying()) << "music loops";
+    EXPECT_EQ(mgr->bgSource->Volume(), 1.f);
+}
+
+TEST_F(SoundMgrTest, ASecondSwitchDuringAFadeRunsBesideTheFirstAndTheLastClipStays) {
+    mgr->PlayBgMusic("Wave");
+    Step(30);
+    mgr->PlayBgMusic("Theme");
+    Step(30);  // 1 s: the first sequence switches
+    EXPECT_EQ(mgr->bgSource->Clip(), mgr->GetClip("Wave"));
+    Step(30);  // 1.5 s: the second one does
+    EXPECT_EQ(mgr->bgSource->Clip(), mgr->GetClip("Theme"));
+    Step(150);  // 4 s: both are over
+    EXPECT_EQ(mgr->bgSource->Volume(), 1.f);
+    EXPECT_TRUE(mgr->bgSource->IsPlaying());
 }
 
 TEST_F(SoundMgrTest, PlayAudioIsSilent) {
