@@ -1,3 +1,4 @@
+#include "engine/audio/AudioSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -6,6 +7,7 @@ namespace engine {
 // Each engine service that advances per frame is installed here, in the order
 // it runs within its phase.
 void InstallDefaultSystems(Engine& engine) {
+    engine.AddSystem(std::make_unique<AudioSystem>());
     engine.AddSystem(std::make_unique<TweenSystem>());
 }
 

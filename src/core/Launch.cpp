@@ -1,8 +1,10 @@
 #include "core/Launch.h"
 
+#include "assets/ObjectPool.h"
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
 #include "core/Send.h"
+#include "core/SoundMgr.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameMgr.h"
@@ -20,6 +22,8 @@ void Launch::Awake() {
     engine::GameObject& self = gameObject();
     if (!self.GetComponent<CoDelegator>())
         self.AddComponent<CoDelegator>();
+    if (!self.GetComponent<SoundMgr>())
+        self.AddComponent<SoundMgr>();
     self.GetScene().DontDestroyOnLoad(&self);
     // The screen never dims while the game runs.
     engine::Engine::Current().SetSleepTimeout(-1);
@@ -38,7 +42,9 @@ engine::Routine Launch::InitClient() {
 
 void Launch::InitLogic() {
     // Binding order: later managers read what earlier ones set up.
+    SoundMgr::Instance()->Init();
     TimeMgr::Instance()->Init();
+    ObjectPool::Instance().Init();
     RewardMgr::Instance().Init();
     GuideMgr::Instance().Init();
     GameMgr::Instance()->Init();
