@@ -4,6 +4,9 @@
 #include "core/Launch.h"
 #include "engine/log/Log.h"
 #include "persistence/LocalDataBuffer.h"
+#include "tables/RefBuild.h"
+#include "tables/RefLanguage.h"
+#include "tables/RefUnits.h"
 
 namespace island {
 namespace {
@@ -42,6 +45,9 @@ nlohmann::ordered_json BuildStateReport() {
                     {"warning", engine::Log::Count(engine::LogLevel::Warning)},
                     {"error", engine::Log::Count(engine::LogLevel::Error)}};
     state["buffer"] = BufferReport();
+    state["tables"] = {{"build", RefBuild::cacheMap.Count()},
+                       {"units", RefUnits::cacheMap.Count()},
+                       {"language", RefLanguage::cacheMap.Count()}};
     return state;
 }
 
