@@ -35,8 +35,9 @@ std::size_t RowsInFile(const std::string& name) {
     std::ifstream in(std::filesystem::path(ISLAND_RESOURCE_DIR) / "refdata" / (name + ".txt"));
     std::stringstream ss;
     ss << in.rdbuf();
+    const std::string text = ss.str();
     std::size_t rows = 0, line = 0;
-    for (std::string_view piece : TableText::SplitDropEmpty(ss.str(), '\n')) {
+    for (std::string_view piece : TableText::SplitDropEmpty(text, '\n')) {
         if (++line >= 3 && !TableText::IsBlank(piece))
             ++rows;
     }
