@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "assets/LocalAssetMgr.h"
 #include "core/Singleton.h"
 #include "engine/log/Log.h"
 #include "engine/resources/TextAsset.h"
@@ -12,7 +13,6 @@
 #include "tables/OrderedMap.h"
 #include "tables/RefBase.h"
 #include "tables/ResetTables.h"
-#include "tables/TableResource.h"
 
 namespace island {
 
@@ -65,7 +65,7 @@ class BaseRefDataMgr : public Singleton<T> {
         const std::string name = D2TableMgr::TableNameOf<TValue>();
         if (logStart)
             engine::Log::InfoF("LoadTable:<{0}> start ...", name);
-        TableResource::Load_RefData(
+        LocalAssetMgr::Instance().Load_RefData(
             name, [&_table](const engine::TextAsset* resource) { StoreRefData(_table, resource); });
     }
 };
