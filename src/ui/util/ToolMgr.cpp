@@ -8,7 +8,13 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "assets/ObjectPool.h"
+#include "core/CoDelegator.h"
 #include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Transform.h"
+#include "engine/runtime/Routine.h"
 #include "tables/RefUnits.h"
 #include "ui/util/UtilityText.h"
 
@@ -417,6 +423,34 @@ glm::vec2 ToolMgr::WorldPositionToUiPosition(glm::vec2 canvasSize, glm::vec2 scr
 }
 
 // ---- device -------------------------------------------------------------------
+
+// ---- scene -------------------------------------------------------------------
+
+void ToolMgr::ChangeLayer(engine::GameObject* root, int layer) {
+    if (!root)
+        return;
+    root->SetLayer(layer);
+    engine::Transform& t = root->transform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i)
+        ChangeLayer(&t.GetChild(i)->gameObject(), layer);
+}
+
+namespace {
+
+engine::Routine RecycleLater(engine::Ref<engine::GameObject> go, float time) {
+    co_await engine::WaitForSeconds(time);
+    if (engine::GameObject* o = go.Get())
+        ObjectPool::Instance().Recycle(o, true);
+}
+
+}  // namespace
+
+void ToolMgr::RecycleObj(engine::GameObject* go, float time) {
+    if (!go)
+        return;
+    CoDelegator::StartRoutine(RecycleLater(engine::Ref<engine::GameObject>(go), time),
+                              "RecycleObj");
+}
 
 std::string ToolMgr::GetCountry() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
