@@ -1,3 +1,7 @@
+#include <memory>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
@@ -5,7 +9,8 @@ namespace engine {
 // Each engine service that advances per frame is installed here, in the order
 // it runs within its phase.
 void InstallDefaultSystems(Engine& engine) {
-    (void)engine;
+    engine.AddSystem(std::make_unique<RenderWorld>());   // animators, particles: after Update
+    engine.AddSystem(std::make_unique<PhysicsWorld>());  // colliders: synced by each query
 }
 
 }  // namespace engine
