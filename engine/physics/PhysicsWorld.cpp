@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -171,7 +172,9 @@ constexpr float kStartsInside = 1e-6f;
 struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(const Filter& f, const btVector3& from, const btVector3& to, float length,
                 HitList* all)
-        : filter(f), from(from), to(to), length(length), all(all) {}
+        : filter(f), from(from), to(to), length(length), all(all) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
 
