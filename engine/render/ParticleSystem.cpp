@@ -94,9 +94,11 @@ void ParticleSystem::PlaySelf() {
     emitting = true;
     time = 0.f;
     emitCarry = 0.f;
-    if (rng == 0) {
+    // The sequence goes on from play to play unless the seed was changed.
+    if (rng == 0 || seed != seededWith) {
         const std::uint32_t s = seed != 0 ? seed : 0x9E3779B9u ^ (SlotIndex() * 2654435761u);
         rng = s != 0 ? s : 1u;
+        seededWith = seed;
     }
     particles.reserve(static_cast<std::size_t>(std::clamp(emission.maxParticles, 0, kParticleCap)));
 }

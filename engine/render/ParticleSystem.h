@@ -138,6 +138,7 @@ class ParticleSystem : public Component {
     bool paused = false;
     bool emitting = false;
     std::uint32_t rng = 0;
+    std::uint32_t seededWith = 0;
     detail::RenderListed<ParticleSystem> listed;
 };
 
