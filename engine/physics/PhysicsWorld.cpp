@@ -173,6 +173,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(const Filter& f, const btVector3& from, const btVector3& to, float length,
                 HitList* all)
         : filter(f), from(from), to(to), length(length), all(all) {
+        // Bullet's default ray test against convex shapes stops within about
+        // 0.01 of a surface, so rays passing that close count as hits; the GJK
+        // one is exact to 1e-4 at much the same cost on our shapes.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
