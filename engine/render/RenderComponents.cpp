@@ -204,8 +204,11 @@ void LoadMeshRenderer(MeshRenderer& r, const Json& j, LoadContext& ctx) {
     // is the shorthand for an inline material.
     auto m = j.find("material");
     if (m != j.end() && m->is_string()) {
-        if (RenderWorld* world = RenderWorld::Current(); world && CurrentResources())
-            r.material = world->LoadMaterial(*CurrentResources(), m->get<std::string>());
+        const std::string path = m->get<std::string>();
+        if (Resources* res = CurrentResources())
+            r.material = res->LoadMaterial(path);
+        if (!r.material)
+            ctx.Warn(fmt::format("material \"{}\" not found", path));
     } else if (m != j.end() && m->is_object()) {
         auto inline_ = std::make_shared<Material>();
         inline_->name = json::ReadString(*m, "name", "", &ctx);

@@ -7,7 +7,6 @@
 #include "engine/render/AnimatorController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/resources/JsonFields.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
@@ -65,27 +64,6 @@ MeshPtr RenderWorld::LoadMesh(Resources& resources, std::string_view path) {
         Log::ErrorF("mesh \"{}\" not found", key);
     }
     meshFiles[key] = result;
-    return result;
-}
-
-MaterialPtr RenderWorld::LoadMaterial(Resources& resources, std::string_view path) {
-    const std::string key(path);
-    if (auto it = materialFiles.find(key); it != materialFiles.end())
-        return it->second;
-    MaterialPtr result;
-    if (auto j = resources.LoadJson(path)) {
-        if (j->is_object()) {
-            auto m = std::make_shared<Material>();
-            m->name = key;
-            m->color = json::ReadVec4(*j, "color", m->color);
-            result = std::move(m);
-        } else {
-            Log::ErrorF("material \"{}\" should be a JSON object", key);
-        }
-    } else if (!resources.Exists(path, ".json")) {
-        Log::ErrorF("material \"{}\" not found", key);
-    }
-    materialFiles[key] = result;
     return result;
 }
 

@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/runtime/EngineSystem.h"
 
@@ -24,8 +23,8 @@ class Resources;
 
 // What there is to draw, per engine: every render component that is enabled
 // on an active object, listed in the order it became so, plus the shared
-// assets they use (named meshes built in code, and mesh files, materials and
-// animator controllers loaded by path, each loaded once).
+// assets they use (named meshes built in code, and mesh files and animator
+// controllers loaded by path, each loaded once; materials are Resources').
 //
 // It is also the engine system that advances animators and particle systems,
 // once a frame after the update pass, so parameters and plays set in an
@@ -61,7 +60,6 @@ class RenderWorld final : public EngineSystem {
     // Resource files by path without extension; null (and an error line)
     // when missing or malformed. Results, failures included, are kept.
     MeshPtr LoadMesh(Resources& resources, std::string_view path);
-    MaterialPtr LoadMaterial(Resources& resources, std::string_view path);
     std::shared_ptr<const AnimatorController> LoadController(Resources& resources,
                                                              std::string_view path);
 
@@ -89,7 +87,6 @@ class RenderWorld final : public EngineSystem {
 
     std::unordered_map<std::string, MeshPtr> namedMeshes;
     std::unordered_map<std::string, MeshPtr> meshFiles;
-    std::unordered_map<std::string, MaterialPtr> materialFiles;
     std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> controllerFiles;
 };
 

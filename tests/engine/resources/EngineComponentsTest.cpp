@@ -160,7 +160,7 @@ TEST_F(EngineComponentsTest, BadFieldsAreLoggedAndLeaveTheDefaults) {
     for (const char* w : warnings)
         EXPECT_TRUE(Log::Contains(LogLevel::Warning, w)) << w;
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "mesh \"Render/Broken\" is broken"));
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "material \"Render/NoSuchMaterial\" not found"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "material \"Render/NoSuchMaterial\" not found"));
 
     EXPECT_FLOAT_EQ(Get<Camera>(bad, "Cam")->fieldOfView, 60.f);
     EXPECT_EQ(Get<Camera>(bad, "Cam")->clearFlags, CameraClearFlags::SolidColor);
