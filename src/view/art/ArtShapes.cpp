@@ -307,4 +307,24 @@ void Leaf(MeshBuilder& b, const glm::vec3& root, const glm::vec3& tip, const glm
     }
 }
 
+void GroundShadow(MeshBuilder& b, const glm::vec3& centre, glm::vec2 radii, int sides) {
+    // Sand in the shade: the colour the renderer's light makes of it is the
+    // sand's own, darkened.
+    constexpr Color kShadow{0.84f, 0.71f, 0.50f, 1.f};
+    std::array<glm::vec2, kMaxCorners> outline{};
+    const auto n = static_cast<std::size_t>(std::clamp(sides, 3, static_cast<int>(kMaxCorners)));
+    for (std::size_t i = 0; i < n; ++i) {
+        const float a = kTau * static_cast<float>(i) / static_cast<float>(n);
+        outline[i] = {centre.x + std::cos(a) * radii.x, centre.z + std::sin(a) * radii.y};
+    }
+    Plate(b, At({0.f, centre.y + 0.004f, 0.f}), std::span<const glm::vec2>(outline.data(), n),
+          0.006f, kShadow, kShadow, kShadow);
+}
+
+void ScaleMesh(engine::Mesh& mesh, float factor) {
+    for (auto& p : mesh.positions)
+        p *= factor;
+    mesh.RecalculateBounds();
+}
+
 }  // namespace island::art

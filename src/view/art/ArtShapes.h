@@ -127,4 +127,11 @@ void Plate(MeshBuilder& b, const glm::mat4& m, std::span<const glm::vec2> outlin
 void Leaf(MeshBuilder& b, const glm::vec3& root, const glm::vec3& tip, const glm::vec3& side,
           const glm::vec3& up, float width, float ridge, const Color& upper, const Color& lower);
 
+// A soft dark patch on the ground under an object (there are no cast
+// shadows): a thin plate of `sides` corners just above y = 0.
+void GroundShadow(MeshBuilder& b, const glm::vec3& centre, glm::vec2 radii, int sides = 10);
+
+// Scales a finished mesh about its origin (normals stay: the scale is uniform).
+void ScaleMesh(engine::Mesh& mesh, float factor);
+
 }  // namespace island::art

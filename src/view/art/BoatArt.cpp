@@ -130,21 +130,24 @@ void Sail(MeshBuilder& b, const glm::vec3& p0, const glm::vec3& p1, const glm::v
 
 engine::Mesh SailBoat() {
     MeshBuilder b("Art/Boat");
-    const Station stations[] = {{-1.5f, 0.42f, 0.16f, 0.3f},   {-0.9f, 0.53f, 0.24f, 0.3f},
-                                {-0.15f, 0.56f, 0.27f, 0.31f}, {0.6f, 0.47f, 0.25f, 0.34f},
-                                {1.15f, 0.27f, 0.2f, 0.4f},    {1.5f, 0.06f, 0.12f, 0.48f}};
+    // Riding high, so the white topside and the teal bottom both show.
+    const Station stations[] = {{-1.5f, 0.42f, 0.08f, 0.42f},  {-0.9f, 0.53f, 0.16f, 0.42f},
+                                {-0.15f, 0.56f, 0.19f, 0.43f}, {0.6f, 0.47f, 0.17f, 0.46f},
+                                {1.15f, 0.27f, 0.12f, 0.52f},  {1.5f, 0.06f, 0.06f, 0.6f}};
+
     Hull(b, stations, {pal::kWhite, pal::kTeal, pal::kWoodLight, pal::kWoodDark});
     // A stripe along the topside, a thwart and a little foredeck.
-    Box(b, At({0.f, 0.f, -0.3f}), {0.98f, 0.06f, 0.22f}, pal::kWood, pal::kWoodLight);
-    Box(b, At({0.f, 0.2f, 0.9f}), {0.7f, 0.05f, 0.5f}, pal::kWood, pal::kWoodLight);
+    Box(b, At({0.f, 0.14f, -0.3f}), {0.98f, 0.06f, 0.22f}, pal::kWood, pal::kWoodLight);
+    Box(b, At({0.f, 0.32f, 0.9f}), {0.7f, 0.05f, 0.5f}, pal::kWood, pal::kWoodLight);
     // Mast, boom, mainsail and jib; a red pennant on top.
     const glm::vec3 foot(0.f, -0.15f, 0.45f), top(0.f, 2.85f, 0.45f);
     RodBetween(b, foot, top, 0.05f, 6, pal::kWoodDark, pal::kWood);
-    const glm::vec3 boomEnd(0.f, 0.62f, -1.25f);
-    RodBetween(b, {0.f, 0.62f, 0.45f}, boomEnd, 0.035f, 5, pal::kWoodDark, pal::kWood);
-    Sail(b, top - glm::vec3(0.f, 0.08f, 0.f), {0.f, 0.7f, 0.42f},
+    const glm::vec3 boomEnd(0.f, 0.74f, -1.25f);
+    RodBetween(b, {0.f, 0.74f, 0.45f}, boomEnd, 0.035f, 5, pal::kWoodDark, pal::kWood);
+    Sail(b, top - glm::vec3(0.f, 0.08f, 0.f), {0.f, 0.82f, 0.42f},
+
          boomEnd + glm::vec3(0.f, 0.07f, 0.f), 0.03f, pal::kCream);
-    Sail(b, top - glm::vec3(0.f, 0.35f, -0.02f), {0.f, 0.48f, 1.42f}, {0.f, 0.62f, 0.55f}, 0.03f,
+    Sail(b, top - glm::vec3(0.f, 0.35f, -0.02f), {0.f, 0.6f, 1.42f}, {0.f, 0.74f, 0.55f}, 0.03f,
          pal::kRed);
     Sail(b, top + glm::vec3(0.f, -0.02f, 0.f), top + glm::vec3(0.f, -0.2f, 0.f),
          top + glm::vec3(0.f, -0.11f, -0.4f), 0.02f, pal::kRed);

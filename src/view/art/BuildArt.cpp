@@ -35,6 +35,7 @@ void Deck(MeshBuilder& b, float width, float depth, int boards, float thickness,
 engine::Mesh Arbor() {
     MeshBuilder b("Art/Arbor");
     ArtRandom rng(61);
+    GroundShadow(b, glm::vec3(0.f), {0.92f, 0.92f}, 12);
     constexpr float kDeck = 0.06f, kPostTop = 1.1f, kPost = 0.56f;
     Deck(b, 1.32f, 1.32f, 5, kDeck, rng);
     // Four corner posts and rails on three sides; the front (+Z) stays open.
@@ -47,13 +48,16 @@ engine::Mesh Arbor() {
     Box(b, At({0.f, railY, -kPost}), {2.f * kPost, 0.06f, 0.05f}, pal::kWood);
     Box(b, At({-kPost, railY, 0.f}), {0.05f, 0.06f, 2.f * kPost}, pal::kWood);
     Box(b, At({kPost, railY, 0.f}), {0.05f, 0.06f, 2.f * kPost}, pal::kWood);
-    // A thatched pyramid roof over a darker fringe, with a knob on top.
+    // A thatched pyramid roof in two tiers over a darker fringe, with a knob
+    // on top: from the high camera the roof is most of what shows.
     const float roof = 0.86f * std::sqrt(2.f);
     Lathe(b, glm::mat4(1.f),
           {Ring(kPostTop - 0.04f, roof, pal::kStrawDark, Shade(pal::kStrawDark, 0.75f)),
-           Ring(kPostTop + 0.06f, roof, pal::kStraw), Ring(1.68f, 0.f, pal::kStraw)},
+           Ring(kPostTop + 0.05f, roof, pal::kStraw), Ring(1.36f, roof * 0.5f, pal::kStrawDark),
+           Ring(1.36f, roof * 0.58f, pal::kStrawDark), Ring(1.41f, roof * 0.58f, pal::kStrawDark),
+           Ring(1.42f, roof * 0.56f, Shade(pal::kStraw, 1.05f)), Ring(1.72f, 0.f, pal::kStraw)},
           4, {.phase = 0.5f});
-    Lump(b, At({0.f, 1.62f, 0.f}), glm::vec3(0.07f, 0.07f, 0.07f), 5, 2, 0.f, 62, pal::kWoodDark,
+    Lump(b, At({0.f, 1.68f, 0.f}), glm::vec3(0.07f, 0.07f, 0.07f), 5, 2, 0.f, 62, pal::kWoodDark,
          0.f);
     // A little table with two log stools.
     Box(b, At({0.f, 0.38f, -0.08f}), {0.5f, 0.05f, 0.34f}, pal::kWood, pal::kWoodLight);
@@ -66,6 +70,7 @@ engine::Mesh Arbor() {
 engine::Mesh Crops() {
     MeshBuilder b("Art/Crops");
     ArtRandom rng(71);
+    GroundShadow(b, glm::vec3(0.f), {0.8f, 0.8f}, 12);
     constexpr float kBed = 0.08f;
     Block(b, glm::mat4(1.f), {0.68f, 0.68f}, {0.63f, 0.63f}, kBed, pal::kEarthDark, pal::kSoil);
     // Three raised rows: leafy greens on the outer two, pumpkins in the middle.
@@ -98,31 +103,33 @@ engine::Mesh Crops() {
 engine::Mesh Bonfire() {
     MeshBuilder b("Art/Bonfire");
     ArtRandom rng(81);
+    GroundShadow(b, glm::vec3(0.f), {0.5f, 0.5f});
     // Ash and embers in the middle.
     Lathe(b, glm::mat4(1.f),
           {Ring(0.f, 0.26f, pal::kCharcoal, pal::kCharcoal), Ring(0.03f, 0.21f, pal::kCharcoal)},
           7);
     for (int e = 0; e < 3; ++e) {
-        const glm::vec3 at = Dir(0.9f + 2.1f * static_cast<float>(e)) * 0.1f;
-        Lump(b, At(at), {0.05f, 0.04f, 0.05f}, 4, 2, 0.1f, 82u + static_cast<std::uint32_t>(e),
+        const glm::vec3 at = Dir(0.9f + 2.1f * static_cast<float>(e)) * 0.12f;
+        Lump(b, At(at), {0.06f, 0.05f, 0.06f}, 4, 2, 0.1f, 82u + static_cast<std::uint32_t>(e),
              pal::kEmber, 0.05f);
     }
     // A ring of stones.
-    constexpr int kStones = 8;
+    constexpr int kStones = 9;
     for (int s = 0; s < kStones; ++s) {
         const float a =
-            glm::two_pi<float>() * (static_cast<float>(s) + rng.Signed(0.15f)) / kStones;
-        const float size = rng.Range(0.085f, 0.11f);
-        Lump(b, At(Dir(a) * 0.36f, {0.f, glm::degrees(-a), 0.f}), {size * 1.1f, size * 0.8f, size},
+            glm::two_pi<float>() * (static_cast<float>(s) + rng.Signed(0.12f)) / kStones;
+        const float size = rng.Range(0.1f, 0.13f);
+        Lump(b, At(Dir(a) * 0.34f, {0.f, glm::degrees(-a), 0.f}), {size, size * 0.8f, size * 1.1f},
              5, 2, 0.15f, 90u + static_cast<std::uint32_t>(s),
              s % 2 ? pal::kStone : pal::kStoneLight, 0.06f);
     }
-    // Four logs leaning together: the flames rise from where they meet.
-    for (int l = 0; l < 4; ++l) {
-        const float a = kPi * 0.5f * static_cast<float>(l) + 0.35f;
-        const glm::vec3 foot = Dir(a) * 0.25f + glm::vec3(0.f, 0.03f, 0.f);
-        const glm::vec3 top = Dir(a + kPi) * 0.03f + glm::vec3(0.f, 0.5f, 0.f);
-        RodBetween(b, foot, top, 0.045f, 5, l % 2 ? pal::kBark : pal::kWood, pal::kWoodCut);
+    // Five logs leaning together: the flames rise from where they meet.
+    constexpr int kLogs = 5;
+    for (int l = 0; l < kLogs; ++l) {
+        const float a = glm::two_pi<float>() * static_cast<float>(l) / kLogs + 0.35f;
+        const glm::vec3 foot = Dir(a) * 0.22f + glm::vec3(0.f, 0.04f, 0.f);
+        const glm::vec3 top = Dir(a + kPi) * 0.04f + glm::vec3(0.f, 0.48f, 0.f);
+        RodBetween(b, foot, top, 0.06f, 5, l % 2 ? pal::kBark : pal::kWood, pal::kWoodCut);
     }
     // A log to sit on beside it.
     RodBetween(b, {-0.3f, 0.075f, -0.64f}, {0.28f, 0.075f, -0.58f}, 0.075f, 6, pal::kBark,
@@ -133,6 +140,7 @@ engine::Mesh Bonfire() {
 engine::Mesh Bridge() {
     MeshBuilder b("Art/Bridge");
     ArtRandom rng(91);
+    GroundShadow(b, glm::vec3(0.f), {0.5f, 0.95f});
     // A little arched footbridge along Z: planks across on two side beams,
     // posts at the ends and the middle, rope rails between them.
     constexpr float kLength = 1.7f, kWidth = 0.72f, kRise = 0.2f, kFootY = 0.1f;
@@ -177,6 +185,8 @@ engine::Mesh Bridge() {
 engine::Mesh Building() {
     MeshBuilder b("Art/Building");
     ArtRandom rng(101);
+    GroundShadow(b, {0.f, 0.f, 0.05f}, {0.78f, 0.78f}, 12);
+
     // A hut on a stone footing: plank floor with a porch at the front (+Z),
     // log-framed walls, a door, two windows and a steep thatched gable roof.
     Block(b, glm::mat4(1.f), {0.62f, 0.52f}, {0.6f, 0.5f}, 0.12f, pal::kStoneDark, pal::kStone);
@@ -202,10 +212,20 @@ engine::Mesh Building() {
     const float ridgeY = eaveY + 0.5f;
     const float slope = glm::degrees(std::atan2(ridgeY - eaveY, eaveZ));
     const float slabLength = std::sqrt(eaveZ * eaveZ + (ridgeY - eaveY) * (ridgeY - eaveY));
+    // Each slab is three overlapping rows of thatch, light and dark by turns.
+    constexpr int kRows = 3;
     for (int side = -1; side <= 1; side += 2) {
-        const glm::vec3 mid(0.f, (eaveY + ridgeY) * 0.5f + 0.03f, -0.05f + side * eaveZ * 0.5f);
-        Box(b, At(mid, {side * slope, 0.f, 0.f}), {1.32f, 0.07f, slabLength + 0.04f},
-            pal::kStrawDark, Vary(pal::kStraw, rng, 0.03f));
+        const glm::vec3 eave(0.f, eaveY + 0.03f, -0.05f + side * eaveZ);
+        const glm::vec3 ridge(0.f, ridgeY + 0.03f, -0.05f);
+        const glm::vec3 up = glm::normalize(glm::vec3(0.f, eaveZ, side * (ridgeY - eaveY)));
+        for (int row = 0; row < kRows; ++row) {
+            const float t = (static_cast<float>(row) + 0.5f) / kRows;
+            const glm::vec3 mid =
+                eave + (ridge - eave) * t + up * (0.012f * static_cast<float>(row));
+            const Color c = row % 2 ? Shade(pal::kStraw, 0.94f) : Vary(pal::kStraw, rng, 0.02f);
+            Box(b, At(mid, {side * slope, 0.f, 0.f}), {1.32f, 0.07f, slabLength / kRows + 0.06f},
+                pal::kStrawDark, c);
+        }
     }
     for (int side = -1; side <= 1; side += 2) {
         const float x = side * (kHalfW - 0.02f);
@@ -230,7 +250,10 @@ engine::Mesh Building() {
            Ring(0.07f, 0.11f, pal::kWood), Ring(0.17f, 0.11f, pal::kWoodDark),
            Ring(0.19f, 0.105f, pal::kWood), Ring(0.24f, 0.09f, pal::kWood, pal::kWoodCut)},
           7);
-    return b.Build();
+    // The biggest thing on a tile: a little larger than its neighbours' spots.
+    engine::Mesh m = b.Build();
+    ScaleMesh(m, 1.15f);
+    return m;
 }
 
 engine::Mesh BuildTip() {

@@ -53,22 +53,13 @@ std::array<EdgePoint, kEdge> Boundary() {
     return e;
 }
 
-// Height of the top's inner grid points: gentle dunes that leave the edges
-// (where tiles meet) and the four build spots at exactly 0.
-float Dune(int i, int j, TileLook look, ArtRandom& rng) {
-    if (i == 0 || j == 0 || i == kCells || j == kCells)
-        return 0.f;
-    if ((i == 1 || i == 3) && (j == 1 || j == 3))
-        return 0.f;
-    const float base = (i == 2 && j == 2) ? 0.06f : 0.03f;
-    return base * (look == TileLook::Rocks ? 0.6f : 1.f) + rng.Range(0.f, 0.015f);
-}
-
-void Top(MeshBuilder& b, TileLook look, ArtRandom& rng) {
+// The top: flat, so whatever stands anywhere on it stands at 0 and the
+// objects' ground shadows lie on it; its facets differ only in colour.
+void Top(MeshBuilder& b, ArtRandom& rng) {
     std::array<std::array<glm::vec3, kCells + 1>, kCells + 1> p{};
     for (int i = 0; i <= kCells; ++i) {
         for (int j = 0; j <= kCells; ++j)
-            p[i][j] = {Grid(i), Dune(i, j, look, rng), Grid(j)};
+            p[i][j] = {Grid(i), 0.f, Grid(j)};
     }
     const glm::mat4 id(1.f);
     for (int i = 0; i < kCells; ++i) {
@@ -153,7 +144,8 @@ engine::Mesh LandTile(TileLook look) {
     const char* names[] = {"Art/LandTile", "Art/LandTile_Grass", "Art/LandTile_Rocks"};
     MeshBuilder b(names[static_cast<int>(look)]);
     ArtRandom rng(11u + static_cast<std::uint32_t>(look) * 17u);
-    Top(b, look, rng);
+    Top(b, rng);
+
     Skirt(b, rng);
     // Small things between the four build spots (at +-0.75, +-0.75), sunk a
     // little into the sand so nothing floats.

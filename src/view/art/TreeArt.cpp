@@ -22,6 +22,7 @@ glm::vec3 Dir(float azimuth) {
 engine::Mesh PalmTree() {
     MeshBuilder b("Art/PalmTree");
     ArtRandom rng(21);
+    GroundShadow(b, {0.3f, 0.f, 0.f}, {0.8f, 0.65f});
     // A trunk of stacked, slightly flared rings that bends towards +X.
     constexpr int kRings = 7;
     constexpr float kRingLength = 0.36f;
@@ -67,6 +68,7 @@ engine::Mesh PalmTree() {
 
 engine::Mesh RoundTree() {
     MeshBuilder b("Art/Tree");
+    GroundShadow(b, glm::vec3(0.f), {0.62f, 0.6f});
     Lathe(b, glm::mat4(1.f),
           {Ring(0.f, 0.15f, pal::kBark, Shade(pal::kBark, 0.7f)), Ring(0.16f, 0.11f, pal::kBark),
            Ring(0.95f, 0.085f, pal::kBark)},
@@ -94,6 +96,8 @@ engine::Mesh RoundTree() {
 
 engine::Mesh PineTree() {
     MeshBuilder b("Art/PineTree");
+    GroundShadow(b, glm::vec3(0.f), {0.6f, 0.6f});
+
     Rod(b, glm::mat4(1.f), 0.09f, 0.6f, 6, pal::kBark, Shade(pal::kBark, 0.7f));
     // Three tiers, each a cone with a turned-down rim.
     struct Tier {

@@ -85,8 +85,8 @@ void Head(MeshBuilder& b, const glm::mat4& head, const Look& look, bool lying) {
     } else {
         // Hair over the crown and down the back, a ponytail and a flower.
         Lathe(b, head,
-              {Ring(0.155f, 0.133f, look.hair, look.hair), Ring(0.225f, 0.12f, look.hair),
-               Ring(0.288f, 0.f, look.hair)},
+              {Ring(0.155f, 0.133f, look.hair, look.hair), Ring(0.225f, 0.122f, look.hair),
+               Ring(0.27f, 0.075f, look.hair), Ring(0.29f, 0.f, look.hair)},
               8, {.phase = 0.5f});
         Box(b, head * T(0.f, 0.1f, -0.095f), {0.22f, 0.17f, 0.07f}, look.hair);
         if (!lying) {
@@ -152,8 +152,8 @@ Pose PoseFor(WorkerPose pose) {
         case WorkerPose::Swim:
             // Front crawl: lying forward in the water, one arm reaching ahead,
             // the head up and looking where it goes.
-            p.root = T(0.f, 0.15f, 0.f) * Rx(76.f) * T(0.f, -(kHip + 0.15f), 0.f);
-            p.shoulder[0] = -25.f, p.shoulder[1] = 160.f;
+            p.root = T(0.f, 0.24f, 0.f) * Rx(70.f) * T(0.f, -(kHip + 0.15f), 0.f);
+            p.shoulder[0] = -25.f, p.shoulder[1] = 150.f;
             p.spread[0] = 14.f, p.spread[1] = 10.f;
             p.elbow[0] = 10.f, p.elbow[1] = 15.f;
             p.hip[0] = 10.f, p.hip[1] = -8.f;
@@ -189,7 +189,10 @@ engine::Mesh Worker(int model, WorkerPose pose) {
     MeshBuilder b(std::string(look.name) + suffix[static_cast<int>(pose)]);
     const Pose p = PoseFor(pose);
     const bool lying = pose == WorkerPose::Sleep;
+    if (pose == WorkerPose::Stand || pose == WorkerPose::Walk)
+        GroundShadow(b, glm::vec3(0.f), {0.17f, 0.19f}, 8);
     Figure(b, look, p, lying);
+
     if (lying) {
         // A mat of palm leaves under the sleeper.
         const glm::vec2 mat[] = {{-0.24f, -0.72f}, {0.24f, -0.72f}, {0.3f, 0.f},
