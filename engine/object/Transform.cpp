@@ -185,6 +185,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();
+    Transform* const oldParent = parent;
 
     Detach();
     parent = newParent;
@@ -198,6 +199,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                                ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     }
+    OnParentChanged(oldParent);
     if (!self.asset && wasActive != self.ActiveInHierarchy())
         self.GetScene().Refresh(self);
 }

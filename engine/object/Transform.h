@@ -74,6 +74,11 @@ class Transform : public Component {
     // inactive ones included; null when any step is missing.
     Transform* Find(std::string_view path) const;
 
+  protected:
+    // After SetParent has moved this transform from `oldParent` (null: it was
+    // a root) to its current parent, pose already adjusted.
+    virtual void OnParentChanged(Transform* oldParent) { (void)oldParent; }
+
   private:
     friend class GameObject;
     friend class Scene;

@@ -1,11 +1,21 @@
+#include "engine/input/InputSystem.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
 // Each engine service that advances per frame is installed here, in the order
 // it runs within its phase.
 void InstallDefaultSystems(Engine& engine) {
-    (void)engine;
+    // Frame start: input state, then the UI's layout for the screen, then the
+    // pointer events on that layout.
+    auto input = std::make_unique<InputSystem>();
+    auto ui = std::make_unique<UiSystem>();
+    auto events = std::make_unique<EventSystem>(*input, *ui);
+    engine.AddSystem(std::move(input));
+    engine.AddSystem(std::move(ui));
+    engine.AddSystem(std::move(events));
 }
 
 }  // namespace engine
