@@ -153,11 +153,12 @@ void EventSystem::ProcessMouse(const InputSystem::MouseState& mouse, float now) 
     d.scrollDelta = mouse.scroll;
     d.pointerCurrentRaycast = TopHit(d.position);
 
+    // The mouse hovers first, then presses.
+    HandleEnterExit(d, d.pointerCurrentRaycast.gameObject.Get());
     if (mouse.down[0])
         ProcessPress(d, now);
     if (mouse.up[0])
         ProcessRelease(d, false);
-    HandleEnterExit(d, d.pointerCurrentRaycast.gameObject.Get());
     ProcessDrag(d);
     if (d.scrollDelta != glm::vec2(0.f)) {
         ExecuteEvents::ExecuteHierarchy<IScrollHandler>(d.pointerCurrentRaycast.gameObject.Get(), d,

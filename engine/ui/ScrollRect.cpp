@@ -186,9 +186,10 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     RectTransform* c = content.Get();
     if (eventData.button != PointerButton::Left || !IsActiveAndEnabled() || !viewRect || !c)
         return;
+    // From where the finger came down, so the content stays under it.
     glm::vec2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(
-            *viewRect, eventData.position, eventData.PressEventCamera(), local))
+            *viewRect, eventData.pressPosition, eventData.PressEventCamera(), local))
         return;
     pointerStartLocalCursor = local;
     contentStartPosition = c->AnchoredPosition();

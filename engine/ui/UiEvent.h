@@ -22,6 +22,9 @@ class UiEvent {
     UiEvent() = default;
     UiEvent(const UiEvent&) {}
     UiEvent& operator=(const UiEvent&) { return *this; }
+    // Moving keeps them (a list of trigger entries growing, say).
+    UiEvent(UiEvent&&) noexcept = default;
+    UiEvent& operator=(UiEvent&&) noexcept = default;
 
     void AddListener(Listener listener) { listeners.push_back(std::move(listener)); }
     // Removes every listener equal to `listener`.
