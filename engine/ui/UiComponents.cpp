@@ -185,8 +185,9 @@ void LoadImage(Image& img, const json& j, LoadContext& ctx) {
     LoadGraphic(img, j, ctx);
     if (Has(j, "sprite"))
         img.SetSprite(ReadSprite(j, "sprite", ctx));
-    img.SetType(
-        ReadEnum<T>(j, "type", img.GetType(), {{"Simple", T::Simple}, {"Filled", T::Filled}}, ctx));
+    // "type" names the component, so the image's own kind is "imageType".
+    img.SetType(ReadEnum<T>(j, "imageType", img.GetType(),
+                            {{"Simple", T::Simple}, {"Filled", T::Filled}}, ctx));
     img.SetPreserveAspect(engine::json::ReadBool(j, "preserveAspect", img.PreserveAspect(), &ctx));
     img.SetFillMethod(ReadEnum<F>(j, "fillMethod", img.GetFillMethod(),
                                   {{"Horizontal", F::Horizontal},
@@ -316,8 +317,8 @@ void LoadEventTrigger(EventTrigger& t, const json& j, LoadContext& ctx) {
             entry.eventID = type;
             t.Triggers().push_back(std::move(entry));
         } else {
-            ctx.Warn(
-                fmt::format("field \"triggers\": \"{}\" is not an event type; skipped", e.dump()));
+            const std::string name = e.is_string() ? e.get<std::string>() : e.dump();
+            ctx.Warn(fmt::format("field \"triggers\": \"{}\" is not an event type; skipped", name));
         }
     }
 }
