@@ -64,6 +64,11 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 void EventSystem::RaycastAll(glm::vec2 screenPoint, std::vector<RaycastResult>& results) {
+    Raycast(screenPoint, results, false);
+}
+
+void EventSystem::Raycast(glm::vec2 screenPoint, std::vector<RaycastResult>& results,
+                          bool firstOnly) {
     results.clear();
     const UiDrawList& list = ui->BuildDrawList();
     for (std::size_t layer = list.layers.size(); layer-- > 0;) {
@@ -94,12 +99,14 @@ void EventSystem::RaycastAll(glm::vec2 screenPoint, std::vector<RaycastResult>& 
             r.depth = static_cast<int>(i - first);
             r.sortingOrder = canvas->SortingOrder();
             results.push_back(r);
+            if (firstOnly)
+                return;
         }
     }
 }
 
 RaycastResult EventSystem::TopHit(glm::vec2 screenPoint) {
-    RaycastAll(screenPoint, hits);
+    Raycast(screenPoint, hits, true);
     return hits.empty() ? RaycastResult{} : hits.front();
 }
 

@@ -61,6 +61,7 @@ class EventSystem : public EngineSystem {
     PointerEventData& Data(int pointerId, bool& created);
     void Forget(int pointerId);
     RaycastResult TopHit(glm::vec2 screenPoint);
+    void Raycast(glm::vec2 screenPoint, std::vector<RaycastResult>& results, bool firstOnly);
     void ProcessTouch(const Touch& touch, float now);
     void ProcessMouse(const InputSystem::MouseState& mouse, float now);
     void ProcessPress(PointerEventData& d, float now);

@@ -92,35 +92,66 @@ void Graphic::ApplyMeshEffects(UiMesh& out) const {
     }
 }
 
+namespace {
+
+bool Live(const Component& c) {
+    return c.Enabled() && !c.IsBeingDestroyed();
+}
+
+// One object's say in a hit test: false when it rejects the point. Sets
+// `stop` above a canvas that sorts on its own and `ignoreGroupsAbove` when a
+// group here ignores its parents.
+bool ObjectAllows(const GameObject& o, glm::vec2 sp, const ICanvasCamera* cam, bool ignoreGroups,
+                  bool& stop, bool& ignoreGroupsAbove) {
+    if (const auto* rt = dynamic_cast<const RectTransform*>(&o.transform())) {
+        const UiParts& parts = rt->Parts();
+        if (parts.canvas && Live(*parts.canvas) && parts.canvas->OverrideSorting())
+            stop = true;
+        for (const CanvasGroup* g : parts.groups) {
+            if (!Live(*g) || ignoreGroups)
+                continue;
+            if (!g->BlocksRaycasts())
+                return false;
+            ignoreGroupsAbove = ignoreGroupsAbove || g->IgnoreParentGroups();
+        }
+        for (const auto& [component, filter] : parts.filters) {
+            if (Live(*component) && !filter->IsRaycastLocationValid(sp, cam))
+                return false;
+        }
+        return true;
+    }
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+        Component* c = o.ComponentAt(i);
+        if (!Live(*c))
+            continue;
+        if (const auto* canvas = dynamic_cast<const Canvas*>(c)) {
+            stop = stop || canvas->OverrideSorting();
+        } else if (const auto* g = dynamic_cast<const CanvasGroup*>(c)) {
+            if (ignoreGroups)
+                continue;
+            if (!g->BlocksRaycasts())
+                return false;
+            ignoreGroupsAbove = ignoreGroupsAbove || g->IgnoreParentGroups();
+        } else if (auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c)) {
+            if (!filter->IsRaycastLocationValid(sp, cam))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Graphic::Raycast(glm::vec2 screenPoint, const ICanvasCamera* eventCamera) const {
     bool ignoreGroups = false;
     for (const Transform* t = &transform(); t; t = t->Parent()) {
-        const GameObject& o = t->gameObject();
-        bool stopAfter = false;
-        bool groupIgnoresParents = false;
-        for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-            Component* c = o.ComponentAt(i);
-            if (!c->Enabled() || c->IsBeingDestroyed())
-                continue;
-            if (const auto* canvasHere = dynamic_cast<const Canvas*>(c)) {
-                stopAfter = stopAfter || canvasHere->OverrideSorting();
-                continue;
-            }
-            if (const auto* group = dynamic_cast<const CanvasGroup*>(c)) {
-                if (ignoreGroups)
-                    continue;
-                if (!group->BlocksRaycasts())
-                    return false;
-                groupIgnoresParents = groupIgnoresParents || group->IgnoreParentGroups();
-                continue;
-            }
-            if (auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c)) {
-                if (!filter->IsRaycastLocationValid(screenPoint, eventCamera))
-                    return false;
-            }
-        }
-        ignoreGroups = ignoreGroups || groupIgnoresParents;
-        if (stopAfter)
+        bool stop = false;
+        bool ignoreAbove = false;
+        if (!ObjectAllows(t->gameObject(), screenPoint, eventCamera, ignoreGroups, stop,
+                          ignoreAbove))
+            return false;
+        ignoreGroups = ignoreGroups || ignoreAbove;
+        if (stop)
             break;
     }
     return true;

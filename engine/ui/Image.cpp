@@ -57,8 +57,11 @@ int SweptFan(glm::vec2 c, float a0, float sweep, std::array<glm::vec2, 8>& fan) 
         if (progress > 1e-5f && progress < span - 1e-5f)
             corners[count++] = {progress, k};
     }
-    std::sort(corners.begin(), corners.begin() + count,
-              [](const Corner& a, const Corner& b) { return a.progress < b.progress; });
+    // At most four: an insertion sort.
+    for (int i = 1; i < count; ++i) {
+        for (int k = i; k > 0 && corners[k].progress < corners[k - 1].progress; --k)
+            std::swap(corners[k], corners[k - 1]);
+    }
     for (int i = 0; i < count; ++i)
         fan[n++] = corners[i].p;
     fan[n++] = BoundaryPoint(c, a0 + sweep);

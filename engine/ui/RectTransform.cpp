@@ -3,8 +3,50 @@
 #include <glm/common.hpp>
 
 #include "engine/object/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ICanvasRaycastFilter.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine {
+
+void ScanUiParts(const GameObject& object, UiParts& out) {
+    out.graphics.clear();
+    out.groups.clear();
+    out.masks.clear();
+    out.filters.clear();
+    out.canvas = nullptr;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component* c = object.ComponentAt(i);
+        if (auto* g = dynamic_cast<Graphic*>(c))
+            out.graphics.push_back(g);
+        if (auto* m = dynamic_cast<RectMask2D*>(c))
+            out.masks.push_back(m);
+        if (auto* group = dynamic_cast<CanvasGroup*>(c))
+            out.groups.push_back(group);
+        else if (auto* f = dynamic_cast<ICanvasRaycastFilter*>(c))
+            out.filters.emplace_back(c, f);
+        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && !out.canvas)
+            out.canvas = canvas;
+    }
+}
+
+const UiParts& RectTransform::Parts() const {
+    const GameObject& o = gameObject();
+    const std::size_t count = o.ComponentCount();
+    bool same = partsCache.scanned && partsCache.ids.size() == count;
+    for (std::size_t i = 0; same && i < count; ++i)
+        same = partsCache.ids[i] == o.ComponentAt(i)->InstanceId();
+    if (!same) {
+        ScanUiParts(o, partsCache.parts);
+        partsCache.ids.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            partsCache.ids[i] = o.ComponentAt(i)->InstanceId();
+        partsCache.scanned = true;
+    }
+    return partsCache.parts;
+}
 
 glm::vec2 RectTransform::AnchorReference(const Rect& parentRect) const {
     return parentRect.Min() + parentRect.Size() * glm::mix(anchorMin, anchorMax, pivot);

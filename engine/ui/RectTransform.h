@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -9,6 +13,24 @@
 #include "engine/ui/Rect.h"
 
 namespace engine {
+
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class ICanvasRaycastFilter;
+class RectMask2D;
+
+// The UI components on one object, by kind, in component order.
+struct UiParts {
+    std::vector<Graphic*> graphics;
+    std::vector<CanvasGroup*> groups;
+    std::vector<RectMask2D*> masks;
+    // Every raycast filter but the groups (which the hit test treats apart).
+    std::vector<std::pair<Component*, ICanvasRaycastFilter*>> filters;
+    Canvas* canvas = nullptr;  // the first canvas
+};
+// Scans `object`'s components into `out`.
+void ScanUiParts(const GameObject& object, UiParts& out);
 
 // The transform of a UI element: a rectangle placed relative to its parent's
 // rectangle. Anchors are fractions of the parent rectangle (0,0 its lower-left
@@ -29,6 +51,12 @@ class RectTransform : public Transform {
 
     RectTransform() = default;
     RectTransform(const RectTransform& other) = default;
+
+    // The UI components on this object, scanned again whenever the object's
+    // component list has changed (layout and hit tests run every frame and
+    // must not ask every component its type). The list is checked by the
+    // components' instance ids, which are never reused.
+    const UiParts& Parts() const;
 
     glm::vec2 AnchorMin() const { return anchorMin; }
     void SetAnchorMin(glm::vec2 value);
@@ -99,6 +127,19 @@ class RectTransform : public Transform {
     mutable glm::vec2 syncedLocal{0.f};  // local x, y when they last agreed
     mutable glm::vec2 syncedRef{0.f};    // anchor reference point then
     mutable bool synced = false;         // false: take the local position as it is
+
+    struct PartsCache {
+        PartsCache() = default;
+        PartsCache(const PartsCache&) {}  // a copy's object has components of its own
+        PartsCache& operator=(const PartsCache&) {
+            scanned = false;
+            return *this;
+        }
+        UiParts parts;
+        std::vector<std::uint64_t> ids;  // the object's components when scanned
+        bool scanned = false;
+    };
+    mutable PartsCache partsCache;
 };
 
 // A new UI object (with a RectTransform) in the current engine's scene.

@@ -106,12 +106,8 @@ void UiSystem::SortLayers() {
         orderScratch.resize(layers.size());
     for (std::size_t i = 0; i < layers.size(); ++i)
         HierarchyPath(layers[i]->transform(), orderScratch[i]);
-    // Sort indices, then apply, so each canvas keeps its path.
-    std::vector<std::size_t>& order = layerOrder;
-    order.resize(layers.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    // Few layers: an insertion sort, stable and free of temporary buffers.
+    auto before = [&](std::size_t a, std::size_t b) {
         const Canvas& ca = *layers[a];
         const Canvas& cb = *layers[b];
         const int ra = ModeRank(ca.EffectiveRenderMode());
@@ -121,11 +117,13 @@ void UiSystem::SortLayers() {
         if (ca.SortingOrder() != cb.SortingOrder())
             return ca.SortingOrder() < cb.SortingOrder();
         return orderScratch[a] < orderScratch[b];
-    });
-    sortedLayers.clear();
-    for (std::size_t i : order)
-        sortedLayers.push_back(layers[i]);
-    layers.swap(sortedLayers);
+    };
+    for (std::size_t i = 1; i < layers.size(); ++i) {
+        for (std::size_t k = i; k > 0 && before(k, k - 1); --k) {
+            std::swap(layers[k], layers[k - 1]);
+            std::swap(orderScratch[k], orderScratch[k - 1]);
+        }
+    }
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {
@@ -156,37 +154,40 @@ void UiSystem::WalkObject(const Transform& t, const Canvas& layer, const Rect& p
     const GameObject& o = t.gameObject();
     if (!o.ActiveSelf() || o.IsBeingDestroyed())
         return;
+    Rect rect;
+    const auto* rt = dynamic_cast<const RectTransform*>(&t);
+    const UiParts* parts = &scanScratch;
+    if (rt) {
+        parts = &rt->Parts();
+    } else {
+        ScanUiParts(o, scanScratch);  // a plain transform inside the UI: rare
+    }
     if (!isLayerRoot) {
-        if (const auto* nested = o.GetComponent<Canvas>()) {
+        if (const Canvas* nested = parts->canvas) {
             if (!nested->Enabled() || nested->OverrideSorting())
                 return;  // hidden, or drawn as a layer of its own
         }
     }
-    Rect rect;
-    const auto* rt = dynamic_cast<const RectTransform*>(&t);
     if (rt) {
         rt->SyncWith(parentRect);
         rect = rt->ComputeRect(parentRect);
     }
     const glm::mat4 world = parentWorld * t.LocalMatrix();
 
-    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-        const Component* c = o.ComponentAt(i);
-        if (!c->Enabled() || c->IsBeingDestroyed())
-            continue;
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(c)) {
+    for (const CanvasGroup* group : parts->groups) {
+        if (group->Enabled() && !group->IsBeingDestroyed())
             alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
-        } else if (rt && dynamic_cast<const RectMask2D*>(c)) {
-            const Rect bounds = ScreenBounds(world, rect, layer.EventCamera());
-            clip = clipped ? Intersect(clip, bounds) : bounds;
-            clipped = true;
-        }
     }
-    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(o.ComponentAt(i));
-        if (!g || !g->Enabled() || g->IsBeingDestroyed())
+    for (const RectMask2D* mask : parts->masks) {
+        if (!rt || !mask->Enabled() || mask->IsBeingDestroyed())
             continue;
-        drawList.items.push_back({g, &layer, world, rect, alpha, clipped, clip});
+        const Rect bounds = ScreenBounds(world, rect, layer.EventCamera());
+        clip = clipped ? Intersect(clip, bounds) : bounds;
+        clipped = true;
+    }
+    for (Graphic* g : parts->graphics) {
+        if (g->Enabled() && !g->IsBeingDestroyed())
+            drawList.items.push_back({g, &layer, world, rect, alpha, clipped, clip});
     }
     for (const Transform* child : t.Children())
         WalkObject(*child, layer, rect, world, alpha, clipped, clip, false);

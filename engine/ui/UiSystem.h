@@ -8,6 +8,7 @@
 
 #include "engine/runtime/EngineSystem.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -78,8 +79,7 @@ class UiSystem : public EngineSystem {
     std::vector<Canvas*> canvases;
     UiDrawList drawList;
     std::vector<std::vector<int>> orderScratch;  // hierarchy paths while sorting
-    std::vector<std::size_t> layerOrder;
-    std::vector<const Canvas*> sortedLayers;
+    UiParts scanScratch;                         // parts of an object without a RectTransform
 };
 
 }  // namespace engine
