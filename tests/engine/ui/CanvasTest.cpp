@@ -233,5 +233,18 @@ TEST_F(UiTest, InactiveObjectsAndDisabledGraphicsAreNotDrawn) {
     EXPECT_EQ(list.items[0].graphic->gameObject().Name(), "Shown");
 }
 
+TEST_F(UiTest, SwappingAComponentIsSeenEvenWhenTheCountStaysTheSame) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* img = MakeImage("Swap", canvas->transform(), {0, 0}, {10, 10});
+    ASSERT_EQ(Ui().BuildDrawList().items.size(), 1u);
+    GameObject& o = img->gameObject();
+    GetScene().Destroy(img);
+    Step();  // the image is freed at the end of the frame
+    auto* text = o.AddComponent<Text>();
+    const UiDrawList& list = Ui().BuildDrawList();
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.items[0].graphic, text);
+}
+
 }  // namespace
 }  // namespace engine
