@@ -104,6 +104,26 @@ TEST_F(UiTest, RootOverlayCanvasCoversTheScreenInPixels) {
     EXPECT_NEAR(corners[0].y, 1334 - 20, 1e-3f);
 }
 
+TEST_F(UiTest, OverlayConversionsUndoTheScaleFactor) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    canvas->gameObject().AddComponent<CanvasScaler>();
+    Driver().SetScreenSize(1500, 2668);  // scale factor 2
+    const glm::vec2 centre{750, 1334};
+    glm::vec2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        *canvas->rectTransform(), centre + glm::vec2(100, -50), nullptr, local));
+    EXPECT_NEAR(local.x, 50, 1e-3f);
+    EXPECT_NEAR(local.y, -25, 1e-3f);
+    RectTransform* marker = MakeRect("Marker", canvas->transform(), local, {10, 10});
+    const glm::vec2 back = RectTransformUtility::WorldToScreenPoint(nullptr, marker->Position());
+    EXPECT_NEAR(back.x, centre.x + 100, 1e-3f);
+    EXPECT_NEAR(back.y, centre.y - 50, 1e-3f);
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*marker, back + glm::vec2(9, 9),
+                                                                   nullptr));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(
+        *marker, back + glm::vec2(11, 0), nullptr));
+}
+
 TEST_F(UiTest, CameraCanvasFillsTheCameraViewAtItsPlaneDistance) {
     auto* camObject = GameObject::Create("UICamera");
     auto* cam = camObject->AddComponent<TestCamera>();
