@@ -1,5 +1,7 @@
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/Engine.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -16,6 +18,8 @@ void InstallDefaultSystems(Engine& engine) {
     engine.AddSystem(std::move(input));
     engine.AddSystem(std::move(ui));
     engine.AddSystem(std::move(events));
+    engine.AddSystem(std::make_unique<AudioSystem>());
+    engine.AddSystem(std::make_unique<TweenSystem>());
 }
 
 }  // namespace engine

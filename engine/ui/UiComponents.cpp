@@ -9,6 +9,8 @@
 
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/JsonFields.h"
+#include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -21,7 +23,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSprites.h"
 
 namespace engine {
 namespace {
@@ -89,16 +90,15 @@ T* ReadComponent(const json& j, std::string_view key, const LoadContext& ctx,
     return c;
 }
 
+// A sprite by resource path ("UI/button00"); a missing one is reported and
+// leaves the image empty.
 SpritePtr ReadSprite(const json& j, std::string_view key, const LoadContext& ctx) {
     const std::string path = engine::json::ReadString(j, key, "", &ctx);
     if (path.empty())
         return nullptr;
-    SpritePtr s = ResolveUiSprite(path);
-    if (!s) {
-        ctx.Warn(HasUiSpriteResolver()
-                     ? fmt::format("sprite \"{}\" not found; the image stays empty", path)
-                     : fmt::format("sprite \"{}\" not loaded: no sprite loader installed", path));
-    }
+    SpritePtr s = Engine::Current().GetResources().LoadSprite(path);
+    if (!s)
+        ctx.Warn(fmt::format("sprite \"{}\" not found; the image stays empty", path));
     return s;
 }
 

@@ -360,4 +360,43 @@ std::string ToolMgr::RegionOfLocale(std::string_view locale) {
     return {};
 }
 
+std::string_view ToolMgr::GetLangDesc(engine::SystemLanguage lang) {
+    using engine::SystemLanguage;
+    switch (lang) {
+        case SystemLanguage::Chinese:
+            return "中文";
+        case SystemLanguage::Dutch:
+            return "Nederlands";
+        case SystemLanguage::French:
+            return "Français";
+        case SystemLanguage::German:
+            return "Deutsch";
+        case SystemLanguage::Greek:
+            return "Ελληνικά";
+        case SystemLanguage::Italian:
+            return "Italiano";
+        case SystemLanguage::Japanese:
+            return "日本語";
+        case SystemLanguage::Korean:
+            return "한국의";
+        case SystemLanguage::Portuguese:
+            return "Português (BR)";
+        // Romanian and Serbo-Croatian keep the names the menu has always shown for them.
+        case SystemLanguage::Romanian:
+            return "Português (PT)";
+        case SystemLanguage::Russian:
+            return "Русский";
+        case SystemLanguage::SerboCroatian:
+            return "Español (AL)";
+        case SystemLanguage::Spanish:
+            return "Español (ES)";
+        case SystemLanguage::Turkish:
+            return "Türk";
+        case SystemLanguage::Ukrainian:
+            return "Українська";
+        default:
+            return "English";
+    }
+}
+
 }  // namespace island

@@ -14,6 +14,7 @@
 #include "core/Singleton.h"
 #include "engine/object/Color.h"
 #include "engine/runtime/Random.h"
+#include "engine/runtime/SystemLanguage.h"
 
 namespace island {
 
@@ -146,6 +147,9 @@ class ToolMgr : public Singleton<ToolMgr> {
     // The region part of a locale name: "en_US.UTF-8" -> "US", "zh-Hans-CN"
     // -> "CN", "es_419" -> "419"; "" for "C", "POSIX" or a bare language.
     static std::string RegionOfLocale(std::string_view locale);
+    // The name a language menu shows for a system language, in that
+    // language; "English" for every language the game has no name for.
+    static std::string_view GetLangDesc(engine::SystemLanguage lang);
 };
 
 }  // namespace island

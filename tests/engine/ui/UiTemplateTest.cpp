@@ -10,7 +10,6 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSprites.h"
 
 namespace engine {
 namespace {
@@ -23,18 +22,8 @@ class UiTemplateTest : public ui_test::UiTest {
         return std::filesystem::path(ISLAND_TEST_DATA_DIR) / "resources";
     }
     void SetUp() override {
-        // Sprites come from the resources layer; here a stand-in that knows one.
-        SetUiSpriteResolver([](std::string_view path) -> SpritePtr {
-            if (path != "UI/panel")
-                return nullptr;
-            return std::make_shared<Sprite>(Sprite{"panel", 250, 350, {}});
-        });
         UiTest::SetUp();
         canvas = MakeCanvas("Canvas");
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        SetUiSpriteResolver(nullptr);
     }
     // Instantiated under the canvas, as the window manager places windows.
     GameObject* Open(std::string_view path) {
@@ -76,7 +65,7 @@ TEST_F(UiTemplateTest, WindowTemplateLoadsItsLayoutAndWidgets) {
     EXPECT_FLOAT_EQ(bg->GetColor().a, 128.f / 255.f);
     auto* panel = At<Image>(*win, "box");
     ASSERT_NE(panel->GetSprite(), nullptr);
-    EXPECT_EQ(panel->GetSprite()->name, "panel");
+    EXPECT_EQ(panel->GetSprite()->name, "Coin");
     EXPECT_TRUE(panel->PreserveAspect());
 
     auto* fill = At<Image>(*win, "box/progress/fill");
