@@ -39,7 +39,7 @@ glm::vec3 ViewProjectionCamera::WorldToScreenPoint(const glm::vec3& world) const
             viewport.y + (ndc.y + 1.f) * 0.5f * viewport.w, glm::dot(world - eye, forward)};
 }
 
-Ray ViewProjectionCamera::ScreenPointToRay(glm::vec2 screen) const {
+Ray ViewProjectionCamera::ScreenPointToRay(const glm::vec2& screen) const {
     const glm::vec3 a = Unproject(screen, 0.f);
     const glm::vec3 b = Unproject(screen, 1.f);
     const glm::vec3 dir = glm::normalize(b - a);

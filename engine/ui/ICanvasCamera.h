@@ -5,24 +5,22 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-namespace engine {
+#include "engine/physics/Ray.h"
 
-struct Ray {
-    glm::vec3 origin{0.f};
-    glm::vec3 direction{0.f, 0.f, 1.f};  // unit length
-};
+namespace engine {
 
 // What the UI needs of a camera: conversions between world points and screen
 // points. Screen points are pixels from the lower-left corner of the screen, y
 // up; a screen point's z is the distance in front of the camera along its
 // viewing direction. The scene camera implements it; a screen-space overlay
-// canvas has no camera (null), its world space being screen pixels.
+// canvas has no camera (null), its world space being screen pixels. The
+// scene camera (engine/render) has these very operations.
 class ICanvasCamera {
   public:
     virtual ~ICanvasCamera() = default;
     virtual glm::vec3 WorldToScreenPoint(const glm::vec3& world) const = 0;
     virtual glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const = 0;
-    virtual Ray ScreenPointToRay(glm::vec2 screen) const = 0;
+    virtual Ray ScreenPointToRay(const glm::vec2& screen) const = 0;
 };
 
 // A camera given by its view and projection matrices and its viewport in
@@ -38,7 +36,7 @@ class ViewProjectionCamera : public ICanvasCamera {
 
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const override;
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const override;
-    Ray ScreenPointToRay(glm::vec2 screen) const override;
+    Ray ScreenPointToRay(const glm::vec2& screen) const override;
 
     glm::vec3 Position() const { return eye; }
     glm::vec3 Forward() const { return forward; }

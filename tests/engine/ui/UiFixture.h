@@ -64,7 +64,9 @@ class TestCamera : public engine::Component, public engine::ICanvasCamera {
     glm::vec3 ScreenToWorldPoint(const glm::vec3& s) const override {
         return cam.ScreenToWorldPoint(s);
     }
-    engine::Ray ScreenPointToRay(glm::vec2 s) const override { return cam.ScreenPointToRay(s); }
+    engine::Ray ScreenPointToRay(const glm::vec2& s) const override {
+        return cam.ScreenPointToRay(s);
+    }
 
   private:
     void Set(glm::vec3 eye, const glm::mat4& projection, glm::ivec2 screen) {
