@@ -141,9 +141,11 @@ void BuildShowcase(engine::Engine& engine, const fs::path& resources, int width,
         return;
     }
 
-    // A grid whose cells are as large as the panel allows.
-    const glm::vec2 inner = panelSize - glm::vec2(32.f * unit, 40.f * unit);
-    const glm::vec2 origin = panelPos + glm::vec2(16.f * unit, 24.f * unit);
+    // A grid whose cells are as large as the panel's inner area allows (the
+    // frame of the window background is about a fifteenth of its size).
+    const glm::vec2 frame = panelSize * glm::vec2(50.f / 512.f, 50.f / 640.f);
+    const glm::vec2 origin = panelPos + frame;
+    const glm::vec2 inner = panelSize - frame * glm::vec2(2.f, 2.2f);
     const float labelHeight = 16.f * unit;
     const auto n = static_cast<int>(sprites.size());
     int columns = 1;

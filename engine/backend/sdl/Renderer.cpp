@@ -167,6 +167,7 @@ void Renderer::DrawSea(float time, float seaLevel) {
     water.Use();
     SetLighting(water);
     water.Set("u_center", center);
+    water.Set("u_cell", seaCell);
     water.Set("u_seaLevel", seaLevel);
     // Wrapped so the phases keep their precision in a long session.
     water.Set("u_time", std::fmod(time, 3600.f));

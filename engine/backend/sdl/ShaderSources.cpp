@@ -77,8 +77,9 @@ uniform mat4 u_viewProj;
 uniform vec2 u_center;
 uniform float u_seaLevel;
 uniform float u_time;
+uniform float u_cell;      // grid spacing; the centre moves in whole cells
 out vec3 v_worldPos;
-out float v_height;
+flat out float v_height;  // one value per facet (its first vertex): the low-poly look
 // Three travelling waves; amplitudes stay small so floats at sea level sit
 // on the surface.
 float Waves(vec2 p, float t) {
@@ -90,6 +91,11 @@ float Waves(vec2 p, float t) {
 }
 void main() {
     vec2 p = u_center + a_grid;
+    // Each grid point is nudged by a hash of its world cell, so the facets
+    // are irregular yet stay put while the grid follows the camera.
+    vec2 id = floor(p / u_cell + 0.5);
+    vec2 jitter = fract(sin(vec2(dot(id, vec2(127.1, 311.7)), dot(id, vec2(269.5, 183.3)))) * 43758.55);
+    p += (jitter - 0.5) * u_cell * 0.7;
     float h = Waves(p, u_time);
     v_height = h;
     v_worldPos = vec3(p.x, u_seaLevel + h, p.y);
@@ -99,7 +105,7 @@ void main() {
 
 const char* const waterFragment = ISLAND_FOG_GLSL R"(
 in vec3 v_worldPos;
-in float v_height;
+flat in float v_height;
 uniform vec3 u_deepColor;
 uniform vec3 u_shallowColor;
 uniform vec3 u_lightDir;
@@ -111,16 +117,19 @@ void main() {
     if (n.y < 0.0)
         n = -n;
     vec3 toEye = normalize(u_cameraPos - v_worldPos);
+    // The facets' tilt is exaggerated for shading only, so the low-poly
+    // surface reads clearly while the waves themselves stay gentle.
+    vec3 facet = normalize(vec3(n.x * 6.0, n.y, n.z * 6.0));
     float crest = clamp(v_height / 0.13 + 0.5, 0.0, 1.0);
-    vec3 color = mix(u_deepColor, u_shallowColor, crest * 0.6);
-    float diffuse = clamp(dot(n, -u_lightDir) * 0.5 + 0.5, 0.0, 1.0);
-    color *= 0.75 + 0.35 * diffuse * u_lightColor;
+    vec3 color = mix(u_deepColor, u_shallowColor, crest * 0.55);
+    float diffuse = clamp(dot(facet, -u_lightDir) * 0.5 + 0.5, 0.0, 1.0);
+    color *= 0.68 + 0.42 * diffuse * u_lightColor;
     // Sky reflection at grazing angles, and a sun glint on the facets facing it.
     float fresnel = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 4.0);
-    color = mix(color, u_skyColor, fresnel * 0.55);
+    color = mix(color, u_skyColor, fresnel * 0.5);
     vec3 h = normalize(toEye - u_lightDir);
-    float glint = pow(clamp(dot(n, h), 0.0, 1.0), 90.0);
-    color += u_lightColor * glint * 0.35;
+    float glint = pow(clamp(dot(facet, h), 0.0, 1.0), 60.0);
+    color += u_lightColor * glint * 0.3;
     o_color = vec4(ApplyFog(color, v_worldPos), 1.0);
 }
 )";
