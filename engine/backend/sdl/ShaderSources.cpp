@@ -66,7 +66,9 @@ void main() {
     float ndl = dot(n, -u_lightDir);
     float diffuse = clamp(ndl * 0.8 + 0.2, 0.0, 1.0);
     vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
-    vec3 lit = base.rgb * (ambient + u_lightColor * diffuse);
+    // Sunlit tops come out near the base colour, shaded sides darker, never
+    // washed out.
+    vec3 lit = base.rgb * (ambient + u_lightColor * diffuse * 0.65);
     o_color = vec4(ApplyFog(lit, v_worldPos), base.a);
 }
 )";
