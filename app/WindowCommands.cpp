@@ -92,6 +92,7 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
     settings.height = size->height;
     settings.visible = false;
     settings.vsync = false;
+    settings.msaaSamples = 4;  // one frame: smooth edges are worth their cost
     std::string error;
     auto driver = engine::sdl::SdlDriver::Open(*game, settings, error);
     if (!driver) {

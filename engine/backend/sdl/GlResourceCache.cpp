@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 namespace engine::sdl {
 
 unsigned UploadTexture(int width, int height, const unsigned char* rgba, bool mipmaps) {
@@ -113,25 +115,56 @@ void GlResourceCache::Free(GpuMesh& mesh) {
     mesh = {};
 }
 
-const GpuMesh& GlResourceCache::Mesh(const MeshDataPtr& mesh) {
+bool IndicesFit(const MeshData& mesh) {
+    for (std::uint32_t i : mesh.indices) {
+        if (i >= mesh.vertices.size())
+            return false;
+    }
+    return true;
+}
+
+MeshData SplitFaces(const MeshData& mesh) {
+    MeshData out;
+    out.name = mesh.name;
+    out.vertices.reserve(mesh.indices.size());
+    out.indices.reserve(mesh.indices.size());
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        MeshVertex v[3] = {mesh.vertices[mesh.indices[t]], mesh.vertices[mesh.indices[t + 1]],
+                           mesh.vertices[mesh.indices[t + 2]]};
+        const glm::vec3 n =
+            glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
+        const float length = glm::length(n);
+        for (MeshVertex& vertex : v) {
+            if (length > 1e-12f)
+                vertex.normal = n / length;
+            out.indices.push_back(static_cast<std::uint32_t>(out.vertices.size()));
+            out.vertices.push_back(vertex);
+        }
+    }
+    return out;
+}
+
+const GpuMesh& GlResourceCache::Mesh(const MeshDataPtr& mesh, bool flat) {
     static const GpuMesh none;
     if (!mesh || mesh->indices.empty())
         return none;
-    auto it = meshes.find(mesh.get());
+    const MeshKey key{mesh.get(), flat};
+    auto it = meshes.find(key);
     if (it != meshes.end()) {
         if (!it->second.owner.expired())
             return it->second.gpu;
+        // The address was reused by a new mesh: replace the stale entry.
         Free(it->second.gpu);
         meshes.erase(it);
     }
     // Indices past the vertices would read outside the buffer: such a mesh is
-    // not drawn.
-    for (std::uint32_t i : mesh->indices) {
-        if (i >= mesh->vertices.size())
-            return none;
+    // not drawn (and remembered, so it is not checked again every frame).
+    GpuMesh gpu;
+    if (IndicesFit(*mesh)) {
+        gpu = flat ? Upload(SplitFaces(*mesh)) : Upload(*mesh);
+        ++uploads;
     }
-    ++uploads;
-    return meshes.emplace(mesh.get(), MeshEntry{mesh, Upload(*mesh)}).first->second.gpu;
+    return meshes.emplace(key, MeshEntry{mesh, gpu}).first->second.gpu;
 }
 
 unsigned GlResourceCache::WhiteTexture() {

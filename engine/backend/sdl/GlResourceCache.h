@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -28,7 +29,9 @@ class GlResourceCache {
     GlResourceCache& operator=(const GlResourceCache&) = delete;
 
     unsigned Texture(const SpritePtr& sprite);
-    const GpuMesh& Mesh(const MeshDataPtr& mesh);
+    // The mesh's buffers; with `flat`, a copy split into one normal per face.
+    // A mesh with an index past its vertices gets no buffers (not drawn).
+    const GpuMesh& Mesh(const MeshDataPtr& mesh, bool flat = false);
     // One opaque white pixel: the texture of untextured quads.
     unsigned WhiteTexture();
     // A soft round spot (white, alpha falling off to the rim) for particles.
@@ -52,11 +55,28 @@ class GlResourceCache {
         GpuMesh gpu;
     };
     std::unordered_map<const Sprite*, TextureEntry> textures;
-    std::unordered_map<const MeshData*, MeshEntry> meshes;
+    struct MeshKey {
+        const MeshData* mesh;
+        bool flat;
+        bool operator==(const MeshKey&) const = default;
+    };
+    struct MeshKeyHash {
+        std::size_t operator()(const MeshKey& k) const {
+            return std::hash<const void*>()(k.mesh) ^ static_cast<std::size_t>(k.flat);
+        }
+    };
+    std::unordered_map<MeshKey, MeshEntry, MeshKeyHash> meshes;
     unsigned white = 0;
     unsigned softDot = 0;
     std::size_t uploads = 0;
 };
+
+// Whether every index names a vertex.
+bool IndicesFit(const MeshData& mesh);
+// The same triangles with their own three vertices each, every vertex of a
+// face carrying the face's normal (counter-clockwise front): flat shading
+// with per-vertex light. Degenerate faces keep their vertex normals.
+MeshData SplitFaces(const MeshData& mesh);
 
 // Uploads RGBA rows (top row first) as a premultiplied, mipmapped texture.
 unsigned UploadTexture(int width, int height, const unsigned char* rgba, bool mipmaps);

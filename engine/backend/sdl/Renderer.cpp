@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -18,16 +19,36 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr int seaCells = 120;  // per side; the grid follows the camera in whole cells
+// The sea grid: fine cells around its centre, then cells growing with the
+// distance, where facets are small on screen and fade into the haze.
+constexpr int seaFine = 24;    // fine cells on each side of the centre
+constexpr int seaCoarse = 14;  // growing cells beyond them, each side
+constexpr int seaCells = 2 * (seaFine + seaCoarse);
+constexpr float seaGrowth = 1.22f;
+
+std::vector<float> SeaOffsets(float cell) {
+    std::vector<float> half{0.f};
+    float x = 0.f, step = cell;
+    for (int i = 0; i < seaFine + seaCoarse; ++i) {
+        if (i >= seaFine)
+            step *= seaGrowth;
+        x += step;
+        half.push_back(x);
+    }
+    std::vector<float> all;
+    for (auto it = half.rbegin(); it != half.rend(); ++it)
+        all.push_back(-*it);
+    all.insert(all.end(), half.begin() + 1, half.end());
+    return all;
+}
 
 GpuMesh MakeSeaGrid(float cell) {
+    const std::vector<float> offsets = SeaOffsets(cell);
     std::vector<glm::vec2> points;
-    points.reserve((seaCells + 1) * (seaCells + 1));
-    const float half = cell * seaCells * 0.5f;
-    for (int z = 0; z <= seaCells; ++z) {
-        for (int x = 0; x <= seaCells; ++x)
-            points.emplace_back(static_cast<float>(x) * cell - half,
-                                static_cast<float>(z) * cell - half);
+    points.reserve(offsets.size() * offsets.size());
+    for (float z : offsets) {
+        for (float x : offsets)
+            points.emplace_back(x, z);
     }
     std::vector<std::uint32_t> indices;
     indices.reserve(seaCells * seaCells * 6);
@@ -66,15 +87,14 @@ GpuMesh MakeSeaGrid(float cell) {
 
 Renderer::~Renderer() {
     GlResourceCache::Free(sea);
-    if (emptyVao)
-        glDeleteVertexArrays(1, &emptyVao);
+    GlResourceCache::Free(merged);
 }
 
 bool Renderer::Init(std::string& error, int msaaSamples) {
-    msaa = msaaSamples;
+    msaa = msaaSamples >= 0 ? msaaSamples : (IsSoftwareRasteriser() ? 0 : 4);
     if (!lit.Build("lit", shaders::litVertex, shaders::litFragment, error) ||
         !water.Build("water", shaders::waterVertex, shaders::waterFragment, error) ||
-        !sky.Build("sky", shaders::skyVertex, shaders::skyFragment, error) || !batch.Init(error))
+        !batch.Init(error))
         return false;
     if (!font.Init(error))
         return false;
@@ -82,10 +102,21 @@ bool Renderer::Init(std::string& error, int msaaSamples) {
     litLoc.normalMatrix = lit.Location("u_normalMatrix");
     litLoc.color = lit.Location("u_color");
     litLoc.useTexture = lit.Location("u_useTexture");
-    litLoc.flat = lit.Location("u_flat");
-    glGenVertexArrays(1, &emptyVao);
     sea = MakeSeaGrid(seaCell);
+    merged = GlResourceCache::Upload(MeshData{});
     return true;
+}
+
+bool Renderer::IsSoftwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name)
+        return false;
+    const std::string renderer = name;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+        if (renderer.find(soft) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 View Renderer::MakeView(const CameraPose& pose, int width, int height) {
@@ -112,19 +143,75 @@ void Renderer::SetLighting(const Shader& shader) const {
     shader.Set("u_lightColor", environment.lightColor);
 }
 
+// The sky is the clear colour (the horizon's haze) plus bands of a
+// gradient above the horizon line, drawn after the opaque passes at the far
+// plane so only the pixels nothing else covers are filled.
 void Renderer::DrawSky() {
-    glDisable(GL_DEPTH_TEST);
+    // Where the horizon (the sea plane at infinity) crosses the screen.
+    const glm::mat4 inverse = glm::inverse(view.viewProjection);
+    const glm::vec3 forward = glm::vec3(glm::inverse(view.view) * glm::vec4(0.f, 0.f, -1.f, 0.f));
+    glm::vec3 flat{forward.x, 0.f, forward.z};
+    float horizon = -1.f;
+    if (glm::length(flat) > 1e-4f) {
+        const glm::vec4 clip = view.viewProjection * glm::vec4(glm::normalize(flat), 0.f);
+        if (clip.w > 1e-6f)
+            horizon = std::clamp(clip.y / clip.w, -1.f, 1.f);
+    } else if (forward.y < 0.f) {
+        return;  // looking straight down: no sky in view
+    }
+    if (horizon >= 1.f)
+        return;
+    auto colorAt = [&](float ndcY) {
+        const glm::vec4 far = inverse * glm::vec4(0.f, ndcY, 1.f, 1.f);
+        const glm::vec3 dir = glm::normalize(glm::vec3(far) / far.w - view.eye);
+        const float up = std::clamp(dir.y, 0.f, 1.f);
+        return engine::Color(glm::mix(environment.horizon, environment.zenith, std::pow(up, 0.55f)),
+                             1.f);
+    };
     glDepthMask(GL_FALSE);
-    sky.Use();
-    sky.Set("u_inverseViewProj", glm::inverse(view.viewProjection));
-    sky.Set("u_cameraPos", view.eye);
-    sky.Set("u_zenithColor", environment.zenith);
-    sky.Set("u_horizonColor", environment.horizon);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    batch.Begin(glm::mat4(1.f));
+    batch.SetTexture(cache.WhiteTexture());
+    constexpr int bands = 16;
+    for (int i = 0; i < bands; ++i) {
+        const float y0 = horizon + (1.f - horizon) * static_cast<float>(i) / bands;
+        const float y1 = horizon + (1.f - horizon) * static_cast<float>(i + 1) / bands;
+        const glm::vec3 corners[4] = {
+            {-1.f, y1, 1.f}, {1.f, y1, 1.f}, {1.f, y0, 1.f}, {-1.f, y0, 1.f}};
+        batch.Quad(corners, {0.f, 0.f}, {1.f, 1.f}, colorAt(y1), colorAt(y0));
+    }
+    batch.End();
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+}
+
+namespace {
+
+constexpr std::size_t mergeLimit = 600;  // vertices; larger meshes keep their own buffers
+
+}  // namespace
+
+void Renderer::DrawMerged(bool flatShading) {
+    auto& vertices = mergedVertices[flatShading ? 1 : 0];
+    auto& indices = mergedIndices[flatShading ? 1 : 0];
+    if (indices.empty())
+        return;
+    const glm::mat4 identity(1.f);
+    const glm::mat3 normalIdentity(1.f);
+    const glm::vec4 white(1.f);
+    glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(litLoc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
+    glUniform4fv(litLoc.color, 1, glm::value_ptr(white));
+    glUniform1i(litLoc.useTexture, 0);
+    glBindVertexArray(merged.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, merged.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats.meshDraws;
+    vertices.clear();
+    indices.clear();
 }
 
 void Renderer::DrawMeshes(const std::vector<MeshDraw>& draws) {
@@ -137,14 +224,52 @@ void Renderer::DrawMeshes(const std::vector<MeshDraw>& draws) {
     lit.Set("u_texture", 0);
     glActiveTexture(GL_TEXTURE0);
     for (const MeshDraw& d : draws) {
-        const GpuMesh& gpu = cache.Mesh(d.mesh);
+        if (!d.mesh || d.mesh->indices.empty())
+            continue;
+        if (!d.texture && d.mesh->vertices.size() <= mergeLimit) {
+            if (!IndicesFit(*d.mesh))
+                continue;
+            auto& vertices = mergedVertices[d.flatShading ? 1 : 0];
+            auto& indices = mergedIndices[d.flatShading ? 1 : 0];
+            const auto base = static_cast<std::uint32_t>(vertices.size());
+            const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
+            const MeshData& m = *d.mesh;
+            auto transformed = [&](const MeshVertex& v) {
+                return MeshVertex{glm::vec3(d.model * glm::vec4(v.position, 1.f)),
+                                  normalMatrix * v.normal, v.color * d.color, v.uv};
+            };
+            if (d.flatShading) {
+                // One normal per face, from the placed triangle.
+                for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+                    MeshVertex v[3] = {transformed(m.vertices[m.indices[t]]),
+                                       transformed(m.vertices[m.indices[t + 1]]),
+                                       transformed(m.vertices[m.indices[t + 2]])};
+                    const glm::vec3 n =
+                        glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
+                    const float length = glm::length(n);
+                    for (MeshVertex& vertex : v) {
+                        if (length > 1e-12f)
+                            vertex.normal = n / length;
+                        indices.push_back(static_cast<std::uint32_t>(vertices.size()));
+                        vertices.push_back(vertex);
+                    }
+                }
+            } else {
+                for (const MeshVertex& v : m.vertices)
+                    vertices.push_back(transformed(v));
+                for (std::uint32_t i : m.indices)
+                    indices.push_back(base + i);
+            }
+            ++stats.meshesMerged;
+            continue;
+        }
+        const GpuMesh& gpu = cache.Mesh(d.mesh, d.flatShading);
         if (!gpu.vao)
             continue;
         glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(d.model));
         const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
         glUniformMatrix3fv(litLoc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4fv(litLoc.color, 1, glm::value_ptr(d.color));
-        glUniform1i(litLoc.flat, d.flatShading ? 1 : 0);
         glUniform1i(litLoc.useTexture, d.texture ? 1 : 0);
         if (d.texture)
             glBindTexture(GL_TEXTURE_2D, cache.Texture(d.texture));
@@ -152,17 +277,23 @@ void Renderer::DrawMeshes(const std::vector<MeshDraw>& draws) {
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.meshDraws;
     }
+    DrawMerged(true);
+    DrawMerged(false);
     glBindVertexArray(0);
 }
 
 void Renderer::DrawSea(float time, float seaLevel) {
-    // Centre the grid ahead of the camera, snapped to whole cells so the
-    // facets stay put while the camera moves.
+    // Centre the grid's fine cells where the camera looks at the sea, snapped
+    // to whole cells so the facets stay put while the camera moves.
     const glm::vec3 forward = glm::vec3(glm::inverse(view.view) * glm::vec4(0.f, 0.f, -1.f, 0.f));
-    glm::vec2 ahead{forward.x, forward.z};
-    if (glm::length(ahead) > 1e-4f)
-        ahead = glm::normalize(ahead) * (seaCell * seaCells * 0.3f);
-    glm::vec2 center = glm::vec2(view.eye.x, view.eye.z) + ahead;
+    glm::vec2 center{view.eye.x, view.eye.z};
+    const float drop = view.eye.y - seaLevel;
+    if (forward.y < -1e-3f && drop > 0.f && drop / -forward.y < 120.f) {
+        const glm::vec3 hit = view.eye + forward * (drop / -forward.y);
+        center = {hit.x, hit.z};
+    } else if (glm::length(glm::vec2(forward.x, forward.z)) > 1e-4f) {
+        center += glm::normalize(glm::vec2(forward.x, forward.z)) * 40.f;
+    }
     center = glm::floor(center / (2.f * seaCell)) * (2.f * seaCell);
     water.Use();
     SetLighting(water);
@@ -215,8 +346,8 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    DrawSky();
+    glClearColor(environment.horizon.r, environment.horizon.g, environment.horizon.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (extra)
         DrawMeshes(extra->meshes);
@@ -228,6 +359,8 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
             seaLevel = w->transform().Position().y;
         DrawSea(time.time, seaLevel);
     }
+    glDisable(GL_CULL_FACE);
+    DrawSky();
 
     // Screen-space UI: pixels with the origin at the top left.
     glDisable(GL_DEPTH_TEST);

@@ -47,14 +47,16 @@ struct View {
 };
 
 struct FrameStats {
-    int meshDraws = 0;
+    int meshDraws = 0;     // draw calls of the 3D passes
+    int meshesMerged = 0;  // meshes drawn through the merged buffers
     int batchDraws = 0;
     std::size_t uploads = 0;
 };
 
-// Draws a frame into its render target, in this order: sky; opaque meshes;
-// the sea; transparent meshes and particles back to front; world-space
-// labels; the screen-space UI; the application's overlay.
+// Draws a frame into its render target, in this order: opaque meshes; the
+// sea; the sky where nothing covers it; transparent meshes and particles
+// back to front; world-space labels; the screen-space UI; the application's
+// overlay.
 class Renderer {
   public:
     Renderer() = default;
@@ -62,8 +64,9 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Builds the programs and buffers; needs a current GL context.
-    bool Init(std::string& error, int msaaSamples = 4);
+    // Builds the programs and buffers; needs a current GL context. A
+    // negative sample count picks 4 on a GPU and none on a software rasteriser.
+    bool Init(std::string& error, int msaaSamples = -1);
     void Render(Scene& scene, const TimeState& time, const DrawList* extra, int width, int height);
 
     RenderTarget& Target() { return target; }
@@ -74,10 +77,15 @@ class Renderer {
     const FrameStats& Stats() const { return stats; }
 
     static View MakeView(const CameraPose& pose, int width, int height);
+    // Mesa's llvmpipe and the like: multisampling is left off there in play.
+    static bool IsSoftwareRasteriser();
+    int Msaa() const { return msaa; }
+    void SetMsaa(int samples) { msaa = samples; }
 
   private:
     void DrawSky();
     void DrawMeshes(const std::vector<MeshDraw>& draws);
+    void DrawMerged(bool flatShading);
     void DrawSea(float time, float seaLevel);
     void DrawUi(const std::vector<UiDraw>& items);
     void SetLighting(const Shader& shader) const;
@@ -87,15 +95,20 @@ class Renderer {
     GlResourceCache cache;
     FontAtlas font;
     SpriteBatch batch;
-    Shader lit, water, sky;
-    unsigned emptyVao = 0;
+    Shader lit, water;
     GpuMesh sea;
+    // Small untextured meshes are transformed on the CPU into one buffer per
+    // shading mode and drawn in one call: a software rasteriser pays far
+    // more per draw than per vertex.
+    GpuMesh merged;
+    std::vector<MeshVertex> mergedVertices[2];  // [flat]
+    std::vector<std::uint32_t> mergedIndices[2];
     float seaCell = 2.f;
     int msaa = 4;
     View view;
     FrameStats stats;
     struct LitLocations {
-        int model = -1, normalMatrix = -1, color = -1, useTexture = -1, flat = -1;
+        int model = -1, normalMatrix = -1, color = -1, useTexture = -1;
     } litLoc;
 };
 

@@ -264,6 +264,10 @@ bool SdlDriver::WritePng(const std::filesystem::path& file, int width, int heigh
     return true;
 }
 
+void SdlDriver::WaitForGpu() {
+    glFinish();
+}
+
 void SdlDriver::Quit() {
     impl->engine->NotifyQuit();
     impl->engine->RequestQuit();

@@ -19,7 +19,9 @@ struct WindowSettings {
     std::string title = "Island";
     bool visible = true;  // a screenshot run draws offscreen with the window hidden
     bool vsync = true;
-    int msaaSamples = 4;  // 0 turns multisampling off
+    // Samples per pixel of the frame; -1 picks 4 on a GPU and none on a
+    // software rasteriser, where a frame could not afford them.
+    int msaaSamples = -1;
 };
 
 // Drives an engine in an SDL window: each frame delivers the window's events
@@ -49,6 +51,8 @@ class SdlDriver {
     // buffers are swapped). False with the reason in `error`.
     bool SaveScreenshot(const std::filesystem::path& file, const DrawList* overlay,
                         std::string& error);
+    // Blocks until every GL command issued so far has run (timing figures).
+    void WaitForGpu();
     // The quit path of the game: the quit notification, delivered now.
     void Quit();
 

@@ -4,9 +4,9 @@
 // version line comes from Shader::Header).
 namespace engine::sdl::shaders {
 
-// Lit low-poly surfaces: one directional light, a sky/ground ambient,
-// vertex colour x material colour x optional texture, flat (face normals from
-// screen derivatives) or soft (interpolated normals) shading, distance haze.
+// Lit low-poly surfaces: one directional light and a sky/ground ambient
+// worked out per vertex, vertex colour x material colour x optional texture,
+// distance haze. Flat shading comes from meshes split into one normal per face.
 extern const char* const litVertex;
 extern const char* const litFragment;
 
@@ -15,13 +15,8 @@ extern const char* const litFragment;
 extern const char* const waterVertex;
 extern const char* const waterFragment;
 
-// The sky behind everything: a full-screen triangle coloured by the
-// direction of the view ray.
-extern const char* const skyVertex;
-extern const char* const skyFragment;
-
-// UI, text and particles: premultiplied-alpha quads with a per-flush matrix;
-// mode 0 samples a picture, mode 1 a signed-distance glyph.
+// UI, text and particles: premultiplied-alpha quads under one matrix; each
+// vertex says whether it samples a picture or a signed-distance glyph.
 extern const char* const quadVertex;
 extern const char* const quadFragment;
 

@@ -31,9 +31,8 @@ bool SpriteBatch::Init(std::string& error) {
     if (!shader.Build("quad", shaders::quadVertex, shaders::quadFragment, error))
         return false;
     locMatrix = shader.Location("u_matrix");
-    locMode = shader.Location("u_mode");
-    locEdge = shader.Location("u_edge");
     locTexture = shader.Location("u_texture");
+    locGlyphs = shader.Location("u_glyphs");
 
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -62,41 +61,59 @@ bool SpriteBatch::Init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, glyph)));
     glBindVertexArray(0);
     vertices.reserve(1024 * 4);
     return true;
 }
 
-void SpriteBatch::Begin(const glm::mat4& matrix) {
-    Flush();
-    shader.Use();
-    glUniformMatrix4fv(locMatrix, 1, GL_FALSE, glm::value_ptr(matrix));
-    glUniform1i(locTexture, 0);
+void SpriteBatch::Begin(const glm::mat4& m) {
+    vertices.clear();
+    runs.clear();
+    runStart = 0;
+    matrix = m;
+}
+
+void SpriteBatch::CloseRun() {
+    const std::size_t quads = vertices.size() / 4;
+    if (quads > runStart)
+        runs.push_back({picture, glyphs, runStart, quads - runStart});
+    runStart = quads;
 }
 
 void SpriteBatch::SetTexture(unsigned tex, Mode m) {
-    if (tex == texture && m == mode)
-        return;
-    Flush();
-    texture = tex;
     mode = m;
+    unsigned& slot = m == Mode::Glyph ? glyphs : picture;
+    if (tex == slot)
+        return;
+    // A texture not yet used by the open run is simply taken on.
+    if (slot != 0 && vertices.size() / 4 > runStart)
+        CloseRun();
+    slot = tex;
 }
 
 void SpriteBatch::SetGlyphEdge(float edge) {
-    if (edge == glyphEdge)
-        return;
-    Flush();
     glyphEdge = edge;
 }
 
 void SpriteBatch::Quad(const glm::vec3 (&c)[4], const glm::vec2& uv0, const glm::vec2& uv1,
                        const Color& color) {
-    if (vertices.size() / 4 >= maxQuads)
-        Flush();
-    vertices.push_back({c[0], {uv0.x, uv0.y}, color});
-    vertices.push_back({c[1], {uv1.x, uv0.y}, color});
-    vertices.push_back({c[2], {uv1.x, uv1.y}, color});
-    vertices.push_back({c[3], {uv0.x, uv1.y}, color});
+    Quad(c, uv0, uv1, color, color);
+}
+
+void SpriteBatch::Quad(const glm::vec3 (&c)[4], const glm::vec2& uv0, const glm::vec2& uv1,
+                       const Color& top, const Color& bottom) {
+    if (vertices.size() / 4 >= maxQuads) {
+        // More than one upload can index: draw what there is and go on.
+        Draw();
+    }
+    const glm::vec2 g{mode == Mode::Glyph ? 1.f : 0.f, glyphEdge};
+    vertices.push_back({c[0], {uv0.x, uv0.y}, top, g});
+    vertices.push_back({c[1], {uv1.x, uv0.y}, top, g});
+    vertices.push_back({c[2], {uv1.x, uv1.y}, bottom, g});
+    vertices.push_back({c[3], {uv0.x, uv1.y}, bottom, g});
 }
 
 void SpriteBatch::Rect(const glm::vec2& p, const glm::vec2& s, const glm::vec2& uv0,
@@ -106,27 +123,38 @@ void SpriteBatch::Rect(const glm::vec2& p, const glm::vec2& s, const glm::vec2& 
     Quad(corners, uv0, uv1, color);
 }
 
-void SpriteBatch::Flush() {
-    if (vertices.empty())
+void SpriteBatch::Draw() {
+    CloseRun();
+    if (runs.empty()) {
+        vertices.clear();
+        runStart = 0;
         return;
-    const std::size_t quads = vertices.size() / 4;
+    }
     shader.Use();
+    glUniformMatrix4fv(locMatrix, 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniform1i(locTexture, 0);
+    glUniform1i(locGlyphs, 1);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    // A fresh store each flush, so the driver never waits for the last draw.
-    capacity = std::max(quads, capacity);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * 4 * sizeof(Vertex)), nullptr,
-                 GL_DYNAMIC_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                    vertices.data());
-    glUniform1i(locMode, static_cast<int>(mode));
-    glUniform1f(locEdge, glyphEdge);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    for (const Run& r : runs) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, r.glyphs ? r.glyphs : r.picture);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, r.picture ? r.picture : r.glyphs);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.quadCount * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(r.firstQuad * 6 * sizeof(std::uint16_t)));
+        ++drawCalls;
+    }
     glBindVertexArray(0);
-    ++drawCalls;
     vertices.clear();
+    runs.clear();
+    runStart = 0;
+}
+
+void SpriteBatch::End() {
+    Draw();
 }
 
 }  // namespace engine::sdl
