@@ -13,6 +13,7 @@
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "game/GameMgr.h"
 #include "persistence/LocalBindValue.h"
 #include "persistence/LocalDataBuffer.h"
 
@@ -79,7 +80,7 @@ BENCHMARK(BM_SendToFiveListeners);
 
 void BM_BoundValueWrite(benchmark::State& state) {
     Game game;
-    island::LocalBindIntValue wood("Game_Wood", 10);
+    island::LocalBindIntValue& wood = *island::GameMgr::Instance()->Wood;
     Listener l;
     wood.AddListener(island::LocalBindIntValue::Handler([&](int v) { l.hits += v; }), false);
     int v = 0;
@@ -132,7 +133,9 @@ BENCHMARK(BM_EmptyHeadlessFrame);
 // Steady frames of the booted game: heap allocations per frame (must be 0).
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     Game game;
-    game.driver->Step(120);
+    // Past the first autosave and the first play-time stamp, which create
+    // their keys in the store; from then on the same keys are rewritten.
+    game.driver->Step(31 * 60);
     long long frames = 0;
     const long long before = allocations.load();
     for (auto _ : state) {

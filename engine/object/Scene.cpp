@@ -146,8 +146,16 @@ void Scene::Disable(Component& c) {
 }
 
 void Scene::Refresh(GameObject& root) {
-    std::vector<GameObject*> subtree;
+    if (refreshDepth == refreshLists.size())
+        refreshLists.emplace_back();
+    std::vector<GameObject*>& subtree = refreshLists[refreshDepth];
+    subtree.clear();
     CollectSubtree(root, subtree);
+    ++refreshDepth;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{refreshDepth};
     for (GameObject* o : subtree) {
         if (o->asset)
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +77,11 @@ class Scene {
     std::vector<Transform*> assetRoots;
     std::vector<Component*> ticking;  // creation order; null entries compacted after a pass
     std::vector<Component*> pendingStart;
+    // Subtree lists reused by Refresh, one per nesting level (a hook may
+    // activate objects while a refresh runs), so showing and hiding pooled
+    // objects does not allocate once warmed up.
+    std::deque<std::vector<GameObject*>> refreshLists;
+    std::size_t refreshDepth = 0;
     std::vector<Component*> startScratch;
     std::vector<GameObject*> destroyObjects;
     std::vector<Component*> destroyComponents;

@@ -40,6 +40,16 @@ void MemoryPrefsStore::SetFloat(std::string_view key, float value) {
     Put(key, value);
 }
 void MemoryPrefsStore::SetString(std::string_view key, std::string_view value) {
+    // A key that holds a text already takes the new one in place, so saving
+    // the same keys again and again does not touch the heap.
+    auto it = values.find(key);
+    if (it != values.end()) {
+        if (auto* text = std::get_if<std::string>(&it->second)) {
+            text->assign(value);
+            dirty = true;
+            return;
+        }
+    }
     Put(key, std::string(value));
 }
 

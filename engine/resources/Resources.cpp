@@ -5,9 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/WavLoader.h"
 #include "engine/log/Log.h"
 #include "engine/object/Scene.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/ImageCodec.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/runtime/Engine.h"
 
@@ -231,6 +233,31 @@ GameObject* InstantiateImpl(const GameObject& original, Transform* parent,
     return root;
 }
 
+std::string StemOf(std::string_view path) {
+    return std::filesystem::path(std::string(path)).filename().string();
+}
+
+// Keys that only an object tree (a template or a scene) has.
+bool IsObjectTree(const nlohmann::json& doc) {
+    for (const char* key : {"components", "children", "transform", "objects"}) {
+        if (doc.contains(key))
+            return true;
+    }
+    return false;
+}
+
+std::optional<Color> ReadColor(const nlohmann::json& value) {
+    if (!value.is_array() || value.size() < 3 || value.size() > 4)
+        return std::nullopt;
+    Color c = colors::white;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number())
+            return std::nullopt;
+        c[static_cast<glm::length_t>(i)] = value[i].get<float>();
+    }
+    return c;
+}
+
 }  // namespace
 
 Resources::Resources(std::filesystem::path root, ComponentRegistry& registry, Scene& scene)
@@ -281,6 +308,72 @@ GameObject* Resources::LoadTemplate(std::string_view path) {
     if (t)
         templates.emplace(key, t);
     return t;
+}
+
+SpritePtr Resources::LoadSprite(std::string_view path) {
+    const std::string key(path);
+    if (auto it = sprites.find(key); it != sprites.end())
+        return it->second;
+    const auto file = PathOf(path, ".png");
+    auto bytes = ReadFile(file);
+    if (!bytes)
+        return nullptr;
+    std::string error;
+    SpritePtr sprite = image::Decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
+        StemOf(path), &error);
+    if (!sprite) {
+        Log::ErrorF("picture {} unreadable: {}", file.string(), error);
+        return nullptr;
+    }
+    sprites.emplace(key, sprite);
+    return sprite;
+}
+
+MaterialPtr Resources::LoadMaterial(std::string_view path) {
+    const std::string key(path);
+    if (auto it = materials.find(key); it != materials.end())
+        return it->second;
+    auto doc = LoadJson(path);
+    if (!doc || !doc->is_object() || IsObjectTree(*doc))
+        return nullptr;
+    const std::string file = PathOf(path, ".json").string();
+    auto material = std::make_shared<Material>();
+    material->name = StemOf(path);
+    if (auto it = doc->find("color"); it != doc->end()) {
+        if (auto c = ReadColor(*it))
+            material->color = *c;
+        else
+            Log::WarningF("{}: \"color\" should be [r, g, b] or [r, g, b, a]; white used", file);
+    }
+    if (auto it = doc->find("texture"); it != doc->end()) {
+        if (!it->is_string()) {
+            Log::WarningF("{}: \"texture\" should be a resource path; none used", file);
+        } else if (const auto texture = it->get<std::string>(); !texture.empty()) {
+            material->texture = LoadSprite(texture);
+            if (!material->texture)
+                Log::WarningF("{}: texture \"{}\" not found; none used", file, texture);
+        }
+    }
+    materials.emplace(key, material);
+    return material;
+}
+
+AudioClipPtr Resources::LoadAudioClip(std::string_view path) {
+    const std::string key(path);
+    if (auto it = clips.find(key); it != clips.end())
+        return it->second;
+    if (!Exists(path, ".wav"))
+        return nullptr;
+    const auto file = PathOf(path, ".wav");
+    std::string error;
+    AudioClipPtr clip = audio::LoadWav(file, StemOf(path), &error);
+    if (!clip) {
+        Log::ErrorF("sound {} unreadable: {}", file.string(), error);
+        return nullptr;
+    }
+    clips.emplace(key, clip);
+    return clip;
 }
 
 bool Resources::LoadSceneObjects(std::string_view path) {

@@ -10,6 +10,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Material.h"
+#include "engine/resources/Sprite.h"
 #include "engine/resources/TextAsset.h"
 
 namespace engine {
@@ -21,7 +24,12 @@ class Transform;
 
 // Packaged resources, loaded by a path without extension relative to the
 // resource root ("refdata/units" -> <root>/refdata/units.txt). A missing file
-// or one of another kind gives null; the caller decides what to log.
+// or one of another kind gives null; the caller decides what to log. A file
+// of the right kind that cannot be read (a broken picture, a truncated WAV)
+// gives null too, and logs an error naming the file and the reason.
+//
+// Templates, sprites, materials and audio clips are cached by path once
+// loaded; failures are not cached.
 class Resources {
   public:
     Resources(std::filesystem::path root, ComponentRegistry& registry, Scene& scene);
@@ -36,6 +44,16 @@ class Resources {
     std::optional<nlohmann::json> LoadJson(std::string_view path) const;
     // A template: an object tree kept out of the scene, loaded once and cached.
     GameObject* LoadTemplate(std::string_view path);
+    // A picture, path + ".png", as 8-bit RGBA rows from the top.
+    SpritePtr LoadSprite(std::string_view path);
+    // A material, path + ".json": {"color": [r, g, b, a], "texture": "Atlas/Sand"},
+    // both optional (white, no texture). A JSON file that is an object tree
+    // (a template) is not a material. A bad colour or a missing texture logs a
+    // warning and keeps the default.
+    MaterialPtr LoadMaterial(std::string_view path);
+    // A sound, path + ".wav", with its length in seconds.
+    AudioClipPtr LoadAudioClip(std::string_view path);
+
     // Replaces nothing: adds the scene file's objects to the live scene.
     bool LoadSceneObjects(std::string_view path);
 
@@ -48,6 +66,9 @@ class Resources {
     ComponentRegistry* registry;
     Scene* scene;
     std::unordered_map<std::string, GameObject*> templates;
+    std::unordered_map<std::string, SpritePtr> sprites;
+    std::unordered_map<std::string, MaterialPtr> materials;
+    std::unordered_map<std::string, AudioClipPtr> clips;
 };
 
 // Copies an object tree (a template or a live object) into the live scene.

@@ -1,11 +1,14 @@
+#include "engine/audio/AudioSystem.h"
 #include "engine/runtime/Engine.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace engine {
 
 // Each engine service that advances per frame is installed here, in the order
 // it runs within its phase.
 void InstallDefaultSystems(Engine& engine) {
-    (void)engine;
+    engine.AddSystem(std::make_unique<AudioSystem>());
+    engine.AddSystem(std::make_unique<TweenSystem>());
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "core/CoDelegator.h"
 #include "core/Launch.h"
+#include "core/SoundMgr.h"
 #include "core/TimerUpdate.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/DataFolder.h"
@@ -14,6 +15,7 @@ namespace island {
 void GameApp::RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Launch>("Launch");
     registry.Register<CoDelegator>("CoDelegator");
+    registry.Register<SoundMgr>("SoundMgr");
     registry.Register<TimerUpdate>("TimerUpdate");
     registry.Register<LocalDataBufferDriver>("LocalDataBufferDriver");
 }

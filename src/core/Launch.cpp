@@ -1,10 +1,16 @@
 #include "core/Launch.h"
 
+#include "assets/ObjectPool.h"
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
 #include "core/Send.h"
+#include "core/SoundMgr.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
+#include "game/GameMgr.h"
+#include "game/GuideMgr.h"
+#include "game/RewardMgr.h"
+#include "game/TimeMgr.h"
 
 namespace island {
 
@@ -16,6 +22,8 @@ void Launch::Awake() {
     engine::GameObject& self = gameObject();
     if (!self.GetComponent<CoDelegator>())
         self.AddComponent<CoDelegator>();
+    if (!self.GetComponent<SoundMgr>())
+        self.AddComponent<SoundMgr>();
     self.GetScene().DontDestroyOnLoad(&self);
     // The screen never dims while the game runs.
     engine::Engine::Current().SetSleepTimeout(-1);
@@ -33,6 +41,13 @@ engine::Routine Launch::InitClient() {
 }
 
 void Launch::InitLogic() {
+    // Binding order: later managers read what earlier ones set up.
+    SoundMgr::Instance()->Init();
+    TimeMgr::Instance()->Init();
+    ObjectPool::Instance().Init();
+    RewardMgr::Instance().Init();
+    GuideMgr::Instance().Init();
+    GameMgr::Instance()->Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
     Send::SendMsg(SendType::OpenGame);
     isInit = true;
@@ -42,7 +57,9 @@ void Launch::InitLogic() {
 void Launch::Update() {
     if (!isInit)
         return;
-    // Managers tick here, in their binding order, as they join the game.
+    // Managers tick here, in their binding order.
+    TimeMgr::Instance()->Tick();
+    RewardMgr::Instance().Tick();
 }
 
 void Launch::OnApplicationFocus(bool focused) {

@@ -3,6 +3,7 @@
 #include "core/GameStateMgr.h"
 #include "core/Launch.h"
 #include "engine/log/Log.h"
+#include "game/GameReport.h"
 #include "persistence/LocalDataBuffer.h"
 
 namespace island {
@@ -32,6 +33,11 @@ nlohmann::ordered_json BufferReport() {
             {"doubles", MapToJson(LocalDataBuffer::Doubles())}};
 }
 
+void PutSection(nlohmann::ordered_json& state, const char* name, nlohmann::ordered_json section) {
+    if (!section.is_null())
+        state[name] = std::move(section);
+}
+
 }  // namespace
 
 nlohmann::ordered_json BuildStateReport() {
@@ -42,6 +48,11 @@ nlohmann::ordered_json BuildStateReport() {
                     {"warning", engine::Log::Count(engine::LogLevel::Warning)},
                     {"error", engine::Log::Count(engine::LogLevel::Error)}};
     state["buffer"] = BufferReport();
+    PutSection(state, "economy", EconomyReport());
+    PutSection(state, "upgrades", UpgradesReport());
+    PutSection(state, "rewards", RewardsReport());
+    PutSection(state, "guide", GuideReport());
+    PutSection(state, "time", TimeReport());
     return state;
 }
 

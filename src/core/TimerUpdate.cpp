@@ -9,13 +9,19 @@
 namespace island {
 namespace {
 std::uint64_t passNumber = 0;
-}
+bool timersResettable = false;
+}  // namespace
 
 std::vector<std::shared_ptr<Timer>>& TimerUpdate::timers() {
-    static std::vector<std::shared_ptr<Timer>>* list = [] {
-        StaticState::Register([] { timers().clear(); });
-        return new std::vector<std::shared_ptr<Timer>>();
-    }();
+    static auto* list = new std::vector<std::shared_ptr<Timer>>();
+    // Resets are one-shot: register again after every reset.
+    if (!timersResettable) {
+        timersResettable = true;
+        StaticState::Register([] {
+            timers().clear();
+            timersResettable = false;
+        });
+    }
     return *list;
 }
 

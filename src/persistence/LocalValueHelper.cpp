@@ -5,11 +5,20 @@
 
 namespace island {
 
+namespace {
+bool keysResettable = false;
+}
+
 std::set<std::string, std::less<>>& LocalValueHelper::keyList() {
-    static auto* keys = [] {
-        StaticState::Register([] { keyList().clear(); });
-        return new std::set<std::string, std::less<>>();
-    }();
+    static auto* keys = new std::set<std::string, std::less<>>();
+    // Resets are one-shot: claim the list again after every reset.
+    if (!keysResettable) {
+        keysResettable = true;
+        StaticState::Register([] {
+            keyList().clear();
+            keysResettable = false;
+        });
+    }
     return *keys;
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/resources/Sprite.h"
+
+namespace engine {
+
+// Pictures to and from bytes, through stb_image and stb_image_write. Rows are
+// always top first, whatever stb's global flip settings were left at by
+// other code (they are set explicitly for each call).
+namespace image {
+
+// Decodes a PNG (or another format stb_image knows) into an RGBA sprite
+// called `name`. Null when the bytes are not a picture; `error` then says why.
+SpritePtr Decode(std::span<const std::uint8_t> bytes, std::string name,
+                 std::string* error = nullptr);
+
+// The sprite as PNG bytes; nothing when it has no pixels or its pixel buffer
+// does not match its size.
+std::optional<std::vector<std::uint8_t>> EncodePng(const Sprite& sprite);
+
+}  // namespace image
+}  // namespace engine

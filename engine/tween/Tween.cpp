@@ -1,0 +1,112 @@
+#include "engine/tween/Tween.h"
+
+#include "engine/tween/TweenSystem.h"
+
+namespace engine {
+
+TweenSystem* Tween::System() const {
+    TweenSystem* s = TweenSystem::TryCurrent();
+    return s && s->Id() == system ? s : nullptr;
+}
+
+detail::TweenNode* Tween::Node() const {
+    TweenSystem* s = System();
+    detail::TweenNode* n = s ? s->Find(slot, generation) : nullptr;
+    return n && !n->dead ? n : nullptr;
+}
+
+bool Tween::IsActive() const {
+    return Node() != nullptr;
+}
+
+void Tween::Kill(bool complete) {
+    if (detail::TweenNode* n = Node())
+        System()->Kill(*n, complete);
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    if (detail::TweenNode* n = Node())
+        n->onComplete = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::SetEase(Ease ease) {
+    if (detail::TweenNode* n = Node())
+        n->ease = ease;
+    return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+    if (detail::TweenNode* n = Node())
+        System()->SetDelay(*n, seconds);
+    return *this;
+}
+
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    if (detail::TweenNode* n = Node())
+        System()->SetLoops(*n, loops, type);
+    return *this;
+}
+
+Tween& Tween::SetUnscaled(bool unscaled) {
+    if (detail::TweenNode* n = Node())
+        n->unscaled = unscaled;
+    return *this;
+}
+
+Tween& Tween::SetTarget(Object* target) {
+    if (detail::TweenNode* n = Node()) {
+        n->hasTarget = target != nullptr;
+        n->target = target;
+    }
+    return *this;
+}
+
+float Tween::Duration() const {
+    const detail::TweenNode* n = Node();
+    return n ? static_cast<float>(n->duration) : 0.f;
+}
+
+Sequence& Sequence::Append(Tween tween) {
+    if (detail::TweenNode* n = Node())
+        System()->AddTween(*n, tween, TweenSystem::Placement::End, 0.0);
+    return *this;
+}
+
+Sequence& Sequence::Join(Tween tween) {
+    if (detail::TweenNode* n = Node())
+        System()->AddTween(*n, tween, TweenSystem::Placement::Join, 0.0);
+    return *this;
+}
+
+Sequence& Sequence::Insert(float atTime, Tween tween) {
+    if (detail::TweenNode* n = Node())
+        System()->AddTween(*n, tween, TweenSystem::Placement::At, atTime);
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+    if (detail::TweenNode* n = Node())
+        System()->AddInterval(*n, seconds, false);
+    return *this;
+}
+
+Sequence& Sequence::PrependInterval(float seconds) {
+    if (detail::TweenNode* n = Node())
+        System()->AddInterval(*n, seconds, true);
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+    if (detail::TweenNode* n = Node())
+        System()->AddCallback(*n, std::move(callback), TweenSystem::Placement::End, 0.0);
+    return *this;
+}
+
+Sequence& Sequence::InsertCallback(float atTime, std::function<void()> callback) {
+    if (detail::TweenNode* n = Node())
+        System()->AddCallback(*n, std::move(callback), TweenSystem::Placement::At, atTime);
+    return *this;
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace island {
+
+// Where earned diamonds are handed over. They reach the player's balance
+// 1.2 s after the award, the time the HUD's flight of diamond icons to its
+// counter takes; each award pays on its own, so overlapping awards all
+// arrive. The HUD's flight joins here when the HUD exists.
+class DiamondAward {
+  public:
+    static constexpr float PayDelay = 1.2f;  // seconds of game time
+
+    static void Give(int count);
+};
+
+}  // namespace island

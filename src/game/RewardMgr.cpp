@@ -1,0 +1,116 @@
+#include "game/RewardMgr.h"
+
+#include "engine/log/Log.h"
+#include "engine/runtime/Time.h"
+#include "game/DiamondAward.h"
+#include "game/TimeMgr.h"
+#include "persistence/LocalDataBuffer.h"
+
+namespace island {
+
+void RewardMgr::Init() {
+    rewardDataList.push_back(
+        std::make_unique<RewardData>(RewardType::DoubleSpeed, RewardCategory::Time));
+    rewardDataList.push_back(std::make_unique<RewardData>(RewardType::Spin, RewardCategory::Once));
+    spinData = rewardDataList.back().get();
+    rewardDataList.push_back(
+        std::make_unique<RewardData>(RewardType::Diamond, RewardCategory::Once));
+
+    spinData->RewardValueChange.Add(
+        GameEvent<float>::Handler::Bind<&RewardMgr::OnSpinValueChange>(this));
+    GetRewardData(RewardType::DoubleSpeed)
+        ->RewardAdd.Add(GameEvent<int>::Handler::Bind<&RewardMgr::OnRewardSpeedAdd>(this));
+    GetRewardData(RewardType::Diamond)
+        ->RewardAdd.Add(GameEvent<int>::Handler::Bind<&RewardMgr::OnAddDiamond>(this));
+
+    const int stored = LocalDataBuffer::GetInt(FreeSpinStateKey, 0);
+    const auto state = static_cast<FreeSpinState>(stored);
+    if (EnumHelper<FreeSpinState>::IsDefined(state)) {
+        spinState = state;
+    } else {
+        engine::Log::WarningF("the stored free-spin state {} is unknown; the spin counts as ready",
+                              stored);
+        spinState = FreeSpinState::Ready;
+    }
+    if (auto t = LocalDataBuffer::GetDateTime(FreeSpinTimeKey)) {
+        spinTime = *t;
+    } else {
+        SetSpinTime(TimeMgr::Now());
+    }
+    coachIndex = LocalDataBuffer::GetInt(CoachKey, 0);
+    isInit = true;
+}
+
+void RewardMgr::Tick() {
+    for (const auto& r : rewardDataList)
+        r->Tick();
+    timer += engine::Time::DeltaTime();
+    if (timer > 1.f) {
+        timer = 0.f;
+        CheckState();
+    }
+}
+
+RewardData* RewardMgr::GetRewardData(RewardType type) const {
+    for (const auto& r : rewardDataList) {
+        if (r->Type == type)
+            return r.get();
+    }
+    return nullptr;
+}
+
+void RewardMgr::SetSpinState(FreeSpinState state) {
+    spinState = state;
+    SpinStateChange.Invoke(state);
+    LocalDataBuffer::SetInt(FreeSpinStateKey, static_cast<int>(state));
+}
+
+void RewardMgr::SetSpinTime(engine::DateTime time) {
+    spinTime = time;
+    LocalDataBuffer::SetDateTime(FreeSpinTimeKey, time);
+}
+
+void RewardMgr::SetCoachIndex(int index) {
+    coachIndex = index;
+    LocalDataBuffer::SetInt(CoachKey, index);
+}
+
+void RewardMgr::StartFreeSpinCounting() {
+    SetSpinState(FreeSpinState::Counting);
+    SetSpinTime(TimeMgr::Now());
+}
+
+void RewardMgr::CheckState() {
+    if (spinState != FreeSpinState::Counting)
+        return;
+    const double left = GetFreeSpinLeftTime();
+    FreeSpinLeftTimeChange.Invoke(left);
+    if (left <= 0.0) {
+        SetSpinState(FreeSpinState::Ready);
+        spinData->AddReward(1);
+    }
+}
+
+double RewardMgr::GetFreeSpinLeftTime() const {
+    return FreeSpinTime - std::chrono::duration<double>(TimeMgr::Now() - spinTime).count();
+}
+
+void RewardMgr::ResetFreeSpin() {
+    SetSpinState(FreeSpinState::Ready);
+}
+
+void RewardMgr::OnSpinValueChange(float value) {
+    if (value > 0.f) {
+        SetSpinState(FreeSpinState::Ready);
+    } else {
+        StartFreeSpinCounting();
+    }
+}
+
+void RewardMgr::OnRewardSpeedAdd(int) {}
+
+void RewardMgr::OnAddDiamond(int count) {
+    DiamondAward::Give(count);
+}
+
+}  // namespace island

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "GameBootFixture.h"
+#include "core/StateReport.h"
+#include "game/GameMgr.h"
+
+namespace island {
+namespace {
+
+using GameStateReportTest = GameBootTest;
+
+// What `island sim --seconds 5 --json` shows on an empty data folder, then
+// on the same folder again.
+TEST_F(GameStateReportTest, AFreshFolderShowsTheStartingGameAndASecondRunKeepsIt) {
+    Boot(At("2026-12-22 12:00:00"));
+    RunFor(5.0);
+    driver->Quit();
+    auto state = BuildStateReport();
+    EXPECT_EQ(state["economy"].dump(),
+              R"({"wood":10,"stone":10,"sand":5,"diamond":0,"level":1,"exp":0,)"
+              R"("expNeed":160,"canLevelUp":false,"fishMode":true})");
+    ASSERT_EQ(state["upgrades"].size(), 3u);
+    for (const auto& u : state["upgrades"])
+        EXPECT_EQ(u["level"], 0);
+    EXPECT_EQ(state["guide"]["ClickBuildBtn"], "Starting");
+    EXPECT_EQ(state["rewards"]["freeSpinState"], "Ready");
+    EXPECT_EQ(state["time"]["activeDays"], 1);
+    EXPECT_EQ(state["time"]["leaveGameTime"], "2026-12-22 12:00:05");
+    GameMgr::Instance()->Wood->SetValue(64);
+    GameMgr::Instance()->GetUpgradeData(0)->Level.SetValue(2);
+
+    Restart(At("2026-12-22 12:10:00"));
+    RunFor(5.0);
+    state = BuildStateReport();
+    EXPECT_EQ(state["economy"]["wood"], 64);
+    EXPECT_EQ(state["economy"]["level"], 1);
+    EXPECT_EQ(state["upgrades"][0]["level"], 2);
+    EXPECT_EQ(state["upgrades"][0]["cost"], 120);
+    EXPECT_EQ(state["time"]["firstLoginTime"], "2026-12-22 12:00:00");
+    EXPECT_EQ(state["time"]["gameTotalTime"], 8);
+}
+
+}  // namespace
+}  // namespace island
