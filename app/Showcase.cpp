@@ -1,7 +1,5 @@
 #include "Showcase.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -9,7 +7,7 @@
 
 #include "core/GameApp.h"
 #include "engine/backend/sdl/DrawList.h"
-#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/Sprite.h"
 #include "engine/runtime/Engine.h"
 
@@ -24,24 +22,8 @@ struct NamedSprite {
     engine::SpritePtr sprite;
 };
 
-engine::SpritePtr LoadPng(const fs::path& file) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
-    if (!data) {
-        engine::Log::WarningF("showcase: {} is not a readable PNG ({})", file.string(),
-                              stbi_failure_reason());
-        return nullptr;
-    }
-    auto s = std::make_shared<engine::Sprite>();
-    s->name = file.stem().string();
-    s->width = w;
-    s->height = h;
-    s->pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(data);
-    return s;
-}
-
-std::vector<NamedSprite> AtlasSprites(const fs::path& resources) {
+// Every picture under Atlas/, loaded as the game loads its sprites.
+std::vector<NamedSprite> AtlasSprites(engine::Engine& engine, const fs::path& resources) {
     std::vector<NamedSprite> out;
     const fs::path root = resources / "Atlas";
     std::error_code ec;
@@ -51,11 +33,10 @@ std::vector<NamedSprite> AtlasSprites(const fs::path& resources) {
          it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".png")
             continue;
-        if (auto s = LoadPng(it->path())) {
-            fs::path rel = fs::relative(it->path(), root, ec);
-            rel.replace_extension();
+        fs::path rel = fs::relative(it->path(), root, ec);
+        rel.replace_extension();
+        if (auto s = engine.GetResources().LoadSprite("Atlas/" + rel.generic_string()))
             out.push_back({rel.generic_string(), std::move(s)});
-        }
     }
     std::sort(out.begin(), out.end(),
               [](const NamedSprite& a, const NamedSprite& b) { return a.label < b.label; });
@@ -106,7 +87,6 @@ std::unique_ptr<engine::Engine> MakeShowcaseEngine(const fs::path& resources, st
 
 void BuildShowcase(engine::Engine& engine, const fs::path& resources, int width, int height,
                    engine::sdl::DrawList& out) {
-    (void)engine;
     out.Clear();
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float unit = std::min(w / 540.f, h / 960.f);  // layout scale against the phone size
@@ -118,7 +98,7 @@ void BuildShowcase(engine::Engine& engine, const fs::path& resources, int width,
     pose.fieldOfView = 55.f;
     out.camera = pose;
 
-    const std::vector<NamedSprite> sprites = AtlasSprites(resources);
+    const std::vector<NamedSprite> sprites = AtlasSprites(engine, resources);
     out.ui.push_back(Text("Island art", {0.f, 14.f * unit}, {w, 44.f * unit}, 34.f * unit,
                           {1.f, 1.f, 1.f, 1.f}));
     out.ui.back().outline = {0.05f, 0.25f, 0.32f, 0.9f};

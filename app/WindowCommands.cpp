@@ -93,6 +93,7 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
     settings.visible = false;
     settings.vsync = false;
     settings.msaaSamples = 4;  // one frame: smooth edges are worth their cost
+    settings.audio = false;
     std::string error;
     auto driver = engine::sdl::SdlDriver::Open(*game, settings, error);
     if (!driver) {

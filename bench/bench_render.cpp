@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     settings.visible = false;
     settings.vsync = false;
     settings.msaaSamples = msaa;
+    settings.audio = false;
     std::string error;
     auto driver = engine::sdl::SdlDriver::Open(*game, settings, error);
     if (!driver) {

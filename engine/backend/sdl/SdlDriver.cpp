@@ -9,8 +9,10 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/backend/sdl/GlWindow.h"
 #include "engine/backend/sdl/Renderer.h"
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
 
@@ -18,6 +20,7 @@ namespace engine::sdl {
 
 struct SdlDriver::Impl {
     Engine* engine = nullptr;
+    SdlAudio* audio = nullptr;  // owned by the engine's audio system while installed
     std::unique_ptr<GlWindow> window;
     Renderer renderer;
     WindowSettings settings;
@@ -46,6 +49,8 @@ void SdlDriver::Impl::SetPaused(bool value) {
     if (value == paused)
         return;
     paused = value;
+    if (audio)
+        audio->Pause(value);
     engine->NotifyPause(value);
 }
 
@@ -109,7 +114,15 @@ void SdlDriver::Impl::Draw(const DrawList* overlay) {
 }
 
 SdlDriver::SdlDriver(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
-SdlDriver::~SdlDriver() = default;
+
+SdlDriver::~SdlDriver() {
+    // The device closes with the window; the engine may outlive both.
+    if (impl->audio) {
+        if (auto* system = impl->engine->GetSystem<AudioSystem>();
+            system && system->Backend() == impl->audio)
+            system->SetBackend(nullptr);
+    }
+}
 
 std::unique_ptr<SdlDriver> SdlDriver::Open(Engine& engine, const WindowSettings& settings,
                                            std::string& error) {
@@ -122,6 +135,14 @@ std::unique_ptr<SdlDriver> SdlDriver::Open(Engine& engine, const WindowSettings&
     if (!impl->renderer.Init(error, settings.msaaSamples))
         return nullptr;
     Log::InfoF("render: {}", impl->window->Description());
+    if (settings.audio) {
+        if (auto* system = engine.GetSystem<AudioSystem>()) {
+            if (auto device = SdlAudio::Open()) {
+                impl->audio = device.get();
+                system->SetBackend(std::move(device));
+            }
+        }
+    }
     return std::unique_ptr<SdlDriver>(new SdlDriver(std::move(impl)));
 }
 

@@ -22,6 +22,7 @@ struct WindowSettings {
     // Samples per pixel of the frame; -1 picks 4 on a GPU and none on a
     // software rasteriser, where a frame could not afford them.
     int msaaSamples = -1;
+    bool audio = true;  // open the sound device (pictures and tests do without)
 };
 
 // Drives an engine in an SDL window: each frame delivers the window's events

@@ -54,6 +54,7 @@ class OffscreenGlTest : public EngineTest {
         settings.height = height;
         settings.visible = false;
         settings.vsync = false;
+        settings.audio = false;
         std::string error;
         sdl = engine::sdl::SdlDriver::Open(Eng(), settings, error);
         if (!sdl)
