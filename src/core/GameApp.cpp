@@ -8,6 +8,7 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "game/WorldComponents.h"
 #include "persistence/LocalDataBufferDriver.h"
 
 namespace island {
@@ -18,6 +19,7 @@ void GameApp::RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<SoundMgr>("SoundMgr");
     registry.Register<TimerUpdate>("TimerUpdate");
     registry.Register<LocalDataBufferDriver>("LocalDataBufferDriver");
+    RegisterWorldComponents(registry);
 }
 
 std::unique_ptr<engine::Engine> GameApp::Boot(GameConfig config) {
