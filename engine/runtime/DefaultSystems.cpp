@@ -1,4 +1,8 @@
+#include <memory>
+
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -9,6 +13,8 @@ namespace engine {
 void InstallDefaultSystems(Engine& engine) {
     engine.AddSystem(std::make_unique<AudioSystem>());
     engine.AddSystem(std::make_unique<TweenSystem>());
+    engine.AddSystem(std::make_unique<RenderWorld>());   // animators, particles: after Update
+    engine.AddSystem(std::make_unique<PhysicsWorld>());  // colliders: synced by each query
 }
 
 }  // namespace engine
