@@ -10,6 +10,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "game/WorldComponents.h"
 #include "persistence/LocalDataBufferDriver.h"
+#include "view/ViewComponents.h"
 
 namespace island {
 
@@ -20,6 +21,7 @@ void GameApp::RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<TimerUpdate>("TimerUpdate");
     registry.Register<LocalDataBufferDriver>("LocalDataBufferDriver");
     RegisterWorldComponents(registry);
+    RegisterViewComponents(registry);
 }
 
 std::unique_ptr<engine::Engine> GameApp::Boot(GameConfig config) {

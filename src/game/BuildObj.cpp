@@ -6,6 +6,7 @@
 #include "core/Send.h"
 #include "core/TimerUpdate.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/BuildTip.h"
 #include "game/DiamondAward.h"
@@ -17,7 +18,13 @@ namespace island {
 
 namespace {
 const glm::quat kIdentity(1.f, 0.f, 0.f, 0.f);
+
+// Plays an effect's particles, its children's included.
+void PlayParticles(engine::GameObject& effect) {
+    if (auto* ps = effect.GetComponentInChildren<engine::ParticleSystem>(true))
+        ps->Play(true);
 }
+}  // namespace
 
 BuildObj::BuildObj(const BuildObj& other)
     : Component(other),
@@ -79,6 +86,7 @@ bool BuildObj::TryUnlock() {
     const glm::vec3 pos = transform().Position();
     if (engine::GameObject* effect = ObjectPool::Instance().Get(
             "Particles", "BuildOver", pos + glm::vec3(0.f, EffectLift, 0.f), kIdentity)) {
+        PlayParticles(*effect);
         ObjectPool::Instance().Recycle(effect, EffectSeconds);
     }
     // 6.

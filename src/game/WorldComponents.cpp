@@ -12,6 +12,7 @@
 #include "game/BuildTip.h"
 #include "game/GroundGrid.h"
 #include "game/GroundMgr.h"
+#include "game/SceneMgr.h"
 #include "game/World.h"
 
 namespace island {
@@ -65,6 +66,7 @@ void LoadBoatProxy(BoatProxy& b, const Json& j, engine::LoadContext& ctx) {
 }  // namespace
 
 void RegisterWorldComponents(engine::ComponentRegistry& registry) {
+    registry.Register<SceneMgr>("SceneMgr");
     registry.Register<World>("World");
     registry.Register<BuildObj>("BuildObj", LoadBuildObj);
     registry.Register<BuildTip>("BuildTip");
