@@ -41,8 +41,11 @@ void CameraMgr::OnBuildUnlock(Payload) {
 }
 
 float CameraMgr::BlendOf(float progress) {
-    const float bump = RiseBump * std::sin(std::numbers::pi_v<float> * progress);
-    return std::clamp(progress + bump, 0.f, 1.f);
+    // In double: sin(pi) in float is far enough from 0 to keep a fully
+    // built island a hair short of the high pose.
+    const double p = progress;
+    const double bump = static_cast<double>(RiseBump) * std::sin(std::numbers::pi * p);
+    return static_cast<float>(std::clamp(p + bump, 0.0, 1.0));
 }
 
 void CameraMgr::RefreshHeight() {
@@ -52,9 +55,10 @@ void CameraMgr::RefreshHeight() {
     // 2.
     const float f = BlendOf(p);
     // 3.
-    transform().SetPosition(lowPos + (highPos - lowPos) * f);
+    // Weighted so that f = 0 and f = 1 give the poses exactly.
+    transform().SetPosition(lowPos * (1.f - f) + highPos * f);
     // 4. Component by component, no shortest arc.
-    curEuler = lowRot + (highRot - lowRot) * f;
+    curEuler = lowRot * (1.f - f) + highRot * f;
     transform().SetEulerAngles(curEuler);
 }
 

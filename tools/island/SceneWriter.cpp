@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 
 #include <fmt/format.h>
 
@@ -256,16 +257,18 @@ void Print(std::ostream& out, const Json& j, int indent) {
 
 }  // namespace
 
+std::string JsonText(const Json& doc) {
+    std::ostringstream out;
+    Print(out, doc, 0);
+    out << '\n';
+    return out.str();
+}
+
 bool WriteJson(const std::filesystem::path& file, const Json& doc, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    Print(out, doc, 0);
-    out << '\n';
+    out << JsonText(doc);
     if (!out) {
         error = "cannot write " + file.string();
         return false;

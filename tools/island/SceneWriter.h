@@ -18,6 +18,8 @@ nlohmann::ordered_json BuildTipTemplate(const Description& d);
 // resources/Prefab/Particles/BuildOver.json: the burst when something is built.
 nlohmann::ordered_json BuildOverTemplate();
 
+// The text WriteJson writes.
+std::string JsonText(const nlohmann::ordered_json& doc);
 // Writes `doc` to `file` (folders made), one object per line where small;
 // false with `error` set when it cannot.
 bool WriteJson(const std::filesystem::path& file, const nlohmann::ordered_json& doc,

@@ -104,15 +104,11 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const auto& [file, doc] : files) {
         if (check) {
-            const fs::path temp = fs::temp_directory_path() /
-                                  fmt::format("island_layout_{}.json", file.filename().string());
-            if (!layout::WriteJson(temp, doc, error) || ReadAll(temp) != ReadAll(file)) {
+            if (layout::JsonText(doc) != ReadAll(file)) {
                 std::fprintf(stderr, "island_layout: %s is not what the description gives\n",
                              file.string().c_str());
                 ++failures;
             }
-            std::error_code ec;
-            fs::remove(temp, ec);
         } else if (!layout::WriteJson(file, doc, error)) {
             std::fprintf(stderr, "island_layout: %s\n", error.c_str());
             ++failures;

@@ -7,6 +7,7 @@
 #include "assets/ObjectPool.h"
 #include "core/GameApp.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "game/BuildObj.h"
@@ -204,6 +205,13 @@ TEST_F(WorldTest, TheBuildEffectStandsAboveTheObjectAndGoesBackAfterFiveSeconds)
     const glm::vec3 p = effect->transform().Position();
     EXPECT_FLOAT_EQ(p.x, 6.f);
     EXPECT_FLOAT_EQ(p.y, 0.3f);
+    // Its particles play, its children's too.
+    EXPECT_TRUE(effect->GetComponent<engine::ParticleSystem>()->IsPlaying());
+    EXPECT_TRUE(effect->transform()
+                    .Find("Sparks")
+                    ->gameObject()
+                    .GetComponent<engine::ParticleSystem>()
+                    ->IsPlaying());
     RunFor(4.9f);
     EXPECT_TRUE(effect->ActiveSelf());
     RunFor(0.2f);
