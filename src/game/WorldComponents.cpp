@@ -12,6 +12,7 @@
 #include "game/BuildTip.h"
 #include "game/GroundGrid.h"
 #include "game/GroundMgr.h"
+#include "game/ResAddEffect.h"
 #include "game/SceneMgr.h"
 #include "game/World.h"
 
@@ -73,6 +74,7 @@ void RegisterWorldComponents(engine::ComponentRegistry& registry) {
     registry.Register<GroundMgr>("GroundMgr");
     registry.Register<GroundGrid>("GroundGrid");
     registry.Register<BoatProxy>("BoatProxy", LoadBoatProxy);
+    registry.Register<ResAddEffect>("ResAddEffect");
 }
 
 }  // namespace island
