@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
+#include "game/BoatProxy.h"
 #include "game/BuildObj.h"
 #include "game/BuildTip.h"
 #include "game/GameMgr.h"
@@ -328,6 +329,31 @@ TEST_F(WorldTest, AWorldWithoutRestingLandSaysSoOnce) {
     EXPECT_EQ(world->GetRestObj(), nullptr);
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1u);
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "no unlocked land"));
+}
+
+TEST_F(WorldTest, BadBuildFieldsAreLoggedAndReadAsDefaults) {
+    const auto node = nlohmann::json::parse(R"({"name": "Odd", "components": [
+        {"type": "BuildObj", "buildType": "Castle", "unlockIndex": 2, "woodNeed": -5, "sandNeed": 7},
+        {"type": "BoatProxy", "offsetXYZ": "wide"}]})");
+    GameObject* o = Eng().GetResources().BuildTree(node, "odd.json", nullptr, false);
+    ASSERT_NE(o, nullptr);
+    const BuildObj& b = *o->GetComponent<BuildObj>();
+    EXPECT_EQ(b.BuildType, EnumBuildType::Sand);
+    EXPECT_EQ(b.UnlockIndex, 2);
+    EXPECT_EQ(b.WoodNeed, 0);
+    EXPECT_EQ(b.SandNeed, 7);
+    EXPECT_EQ(o->GetComponent<BoatProxy>()->offsetXYZ, glm::vec3(0.2f, 0.1f, 0.2f));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "\"buildType\""));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "\"woodNeed\" -5"));
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 3u);
+    const auto numbered = nlohmann::json::parse(
+        R"({"name": "N", "components": [{"type": "BuildObj", "buildType": 6}]})");
+    EXPECT_EQ(Eng()
+                  .GetResources()
+                  .BuildTree(numbered, "n.json", nullptr, false)
+                  ->GetComponent<BuildObj>()
+                  ->BuildType,
+              EnumBuildType::Building);
 }
 
 }  // namespace
