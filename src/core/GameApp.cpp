@@ -8,7 +8,9 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "game/WorldComponents.h"
 #include "persistence/LocalDataBufferDriver.h"
+#include "view/ViewComponents.h"
 
 namespace island {
 
@@ -18,6 +20,8 @@ void GameApp::RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<SoundMgr>("SoundMgr");
     registry.Register<TimerUpdate>("TimerUpdate");
     registry.Register<LocalDataBufferDriver>("LocalDataBufferDriver");
+    RegisterWorldComponents(registry);
+    RegisterViewComponents(registry);
 }
 
 std::unique_ptr<engine::Engine> GameApp::Boot(GameConfig config) {
