@@ -11,6 +11,7 @@
 #include "game/GuideMgr.h"
 #include "game/RewardMgr.h"
 #include "game/TimeMgr.h"
+#include "tables/RefDataMgr.h"
 
 namespace island {
 
@@ -34,9 +35,15 @@ void Launch::Start() {
 }
 
 engine::Routine Launch::InitClient() {
-    // Step 1, within the start call: the basic tables load here.
-    co_await engine::NextFrame();
-    // Step 2, on a later frame.
+    // Step 1, within the start call: the basic tables, then the table routine.
+    RefDataMgr& tables = RefDataMgr::Instance();
+    tables.InitBasic();
+    const engine::RoutineHandle more = CoDelegator::StartRoutine(tables.Init(), "RefDataMgr.Init");
+    // Step 2 on a later frame, also when the table routine ended at once.
+    if (more.Done())
+        co_await engine::NextFrame();
+    else
+        co_await more;
     InitLogic();
 }
 

@@ -5,6 +5,9 @@
 #include "engine/log/Log.h"
 #include "game/GameReport.h"
 #include "persistence/LocalDataBuffer.h"
+#include "tables/RefBuild.h"
+#include "tables/RefLanguage.h"
+#include "tables/RefUnits.h"
 
 namespace island {
 namespace {
@@ -48,6 +51,9 @@ nlohmann::ordered_json BuildStateReport() {
                     {"warning", engine::Log::Count(engine::LogLevel::Warning)},
                     {"error", engine::Log::Count(engine::LogLevel::Error)}};
     state["buffer"] = BufferReport();
+    state["tables"] = {{"build", RefBuild::cacheMap.Count()},
+                       {"units", RefUnits::cacheMap.Count()},
+                       {"language", RefLanguage::cacheMap.Count()}};
     PutSection(state, "economy", EconomyReport());
     PutSection(state, "upgrades", UpgradesReport());
     PutSection(state, "rewards", RewardsReport());

@@ -1,11 +1,21 @@
 #include "tables/RefDataMgr.h"
 
+#include <string>
 #include <vector>
 
 #include "core/CoDelegator.h"
 #include "engine/log/Log.h"
+#include "tables/RefBuild.h"
+#include "tables/RefLanguage.h"
+#include "tables/RefUnits.h"
 
 namespace island {
+
+void RefDataMgr::InitBasic() {
+    LoadGeneric<int, RefUnits>(RefUnits::cacheMap);
+    LoadGeneric<std::string, RefLanguage>(RefLanguage::cacheMap);
+    LoadGeneric<int, RefBuild>(RefBuild::cacheMap);
+}
 
 engine::Routine RefDataMgr::Init() {
     engine::Log::Info("RefDataMgr Init Start!!!");

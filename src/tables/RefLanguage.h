@@ -1,16 +1,14 @@
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
-
-#include <fmt/args.h>
-#include <fmt/format.h>
 
 #include "engine/runtime/SystemLanguage.h"
 #include "tables/OrderedMap.h"
 #include "tables/RefBase.h"
+#include "ui/util/UtilityText.h"
 
 namespace island {
 
@@ -33,21 +31,19 @@ class RefLanguage : public RefBase {
     // Stores the language and sends LangChange, even when it is the same.
     static void SetCurLang(engine::SystemLanguage value);
 
-    // The text for a key: the key itself.
+    // The text for a key: the key itself, whatever the current language.
     static std::string GetValue(std::string_view _key) { return std::string(_key); }
 
-    // The key used as a pattern with {0}, {1}, ... placeholders. A malformed
-    // pattern or a placeholder without an argument throws fmt::format_error:
-    // the pattern is the caller's mistake.
-    static std::string GetValueParam(
-        std::string_view _key, const fmt::dynamic_format_arg_store<fmt::format_context>& _obj) {
-        return fmt::vformat(_key, _obj);
+    // The key used as a composite pattern ({0}, {1:D2}, ...) filled with
+    // `_obj`. A malformed pattern or a placeholder without an argument throws
+    // fmt::format_error: the pattern is the caller's mistake.
+    static std::string GetValueParam(std::string_view _key,
+                                     std::span<const Utility::Text::Arg> _obj) {
+        return Utility::Text::Format(_key, _obj);
     }
-    template <class... A>
-    requires(
-        !(std::is_same_v<std::decay_t<A>, fmt::dynamic_format_arg_store<fmt::format_context>> ||
-          ...)) static std::string GetValueParam(std::string_view _key, A&&... _obj) {
-        return fmt::format(fmt::runtime(_key), std::forward<A>(_obj)...);
+    static std::string GetValueParam(std::string_view _key,
+                                     std::initializer_list<Utility::Text::Arg> _obj) {
+        return Utility::Text::Format(_key, _obj);
     }
 };
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -83,6 +85,26 @@ TEST_F(IslandCliTest, SimPrintsOneJsonObjectWithTheFramesAndTheBootedState) {
     for (const char* m : {"ints", "floats", "strings", "bools", "doubles"}) {
         EXPECT_TRUE(j["state"]["buffer"][m].is_object()) << m;
     }
+    // One build row per build type, units for ten powers of a thousand at least.
+    EXPECT_EQ(j["state"]["tables"]["build"], 7);
+    EXPECT_GE(j["state"]["tables"]["units"].get<int>(), 10);
+    EXPECT_GT(j["state"]["tables"]["language"].get<int>(), 0);
+}
+
+TEST_F(IslandCliTest, MissingTablesAreReportedAsEmptyAndTheGameStillBoots) {
+    const auto resources = tmp.Path() / "resources";
+    std::filesystem::create_directories(resources / "scenes");
+    std::filesystem::copy_file(std::filesystem::path(ISLAND_RESOURCE_DIR) / "scenes" / "Main.json",
+                               resources / "scenes" / "Main.json");
+    setenv("ISLAND_RESOURCE_DIR", resources.c_str(), 1);
+    ProcessResult r = Exec({"sim", "--seconds", "1", "--json"});
+    unsetenv("ISLAND_RESOURCE_DIR");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["state"]["isInit"], true);
+    EXPECT_EQ(j["state"]["tables"], nlohmann::json({{"build", 0}, {"units", 0}, {"language", 0}}));
+    EXPECT_EQ(j["state"]["log"]["error"], 3);
+    EXPECT_NE(r.err.find("Failed Load_RefData from refdata/language"), std::string::npos);
 }
 
 TEST_F(IslandCliTest, BadFlagsAndValuesExitWithTwoAndSayWhy) {

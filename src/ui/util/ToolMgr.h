@@ -14,6 +14,11 @@
 #include "core/Singleton.h"
 #include "engine/object/Color.h"
 #include "engine/runtime/Random.h"
+#include "engine/runtime/SystemLanguage.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace island {
 
@@ -138,6 +143,15 @@ class ToolMgr : public Singleton<ToolMgr> {
     static glm::vec2 WorldPositionToUiPosition(glm::vec2 canvasSize, glm::vec2 screenSize,
                                                glm::vec2 screenPos);
 
+    // ---- scene ----
+
+    // Sets the rendering layer of `root` and every object below it.
+    static void ChangeLayer(engine::GameObject* root, int layer);
+    // Gives `go` back to the pool (re-parented under the pool) after `time`
+    // seconds of game time, through a routine on the routine host. An object
+    // destroyed in the meantime is left alone.
+    static void RecycleObj(engine::GameObject* go, float time);
+
     // ---- device ----
 
     // The current region's code ("US"), from the locale in the environment
@@ -146,6 +160,9 @@ class ToolMgr : public Singleton<ToolMgr> {
     // The region part of a locale name: "en_US.UTF-8" -> "US", "zh-Hans-CN"
     // -> "CN", "es_419" -> "419"; "" for "C", "POSIX" or a bare language.
     static std::string RegionOfLocale(std::string_view locale);
+    // The name a language menu shows for a system language, in that
+    // language; "English" for every language the game has no name for.
+    static std::string_view GetLangDesc(engine::SystemLanguage lang);
 };
 
 }  // namespace island

@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/runtime/SystemLanguage.h"
 #include "support/EngineFixture.h"
 #include "ui/util/ToolMgr.h"
 
@@ -356,6 +357,36 @@ TEST(ToolMgrDevice, CountryFollowsLcAllThenLcMessagesThenLang) {
     env.Set("LC_MESSAGES", nullptr);
     env.Set("LANG", nullptr);
     EXPECT_EQ(ToolMgr::GetCountry(), "");
+}
+
+// ---- languages ----
+
+TEST(ToolMgrLanguage, DisplayNamesOfTheSystemLanguages) {
+    using L = engine::SystemLanguage;
+    const std::vector<std::pair<L, std::string>> cases = {
+        {L::Chinese, "中文"},
+        {L::Dutch, "Nederlands"},
+        {L::English, "English"},
+        {L::French, "Français"},
+        {L::German, "Deutsch"},
+        {L::Greek, "Ελληνικά"},
+        {L::Italian, "Italiano"},
+        {L::Japanese, "日本語"},
+        {L::Korean, "한국의"},
+        {L::Portuguese, "Português (BR)"},
+        {L::Romanian, "Português (PT)"},
+        {L::Russian, "Русский"},
+        {L::SerboCroatian, "Español (AL)"},
+        {L::Spanish, "Español (ES)"},
+        {L::Turkish, "Türk"},
+        {L::Ukrainian, "Українська"},
+        {L::Arabic, "English"},
+        {L::ChineseSimplified, "English"},
+        {L::Unknown, "English"},
+        {static_cast<L>(-1), "English"},
+    };
+    for (const auto& [lang, name] : cases)
+        EXPECT_EQ(ToolMgr::GetLangDesc(lang), name) << static_cast<int>(lang);
 }
 
 }  // namespace
