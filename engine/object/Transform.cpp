@@ -197,6 +197,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();
+    Transform* const oldParent = parent;
 
     Detach();
     parent = newParent;
@@ -212,6 +213,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
         Touch();
     }
+    OnParentChanged(oldParent);
     if (!self.asset && wasActive != self.ActiveInHierarchy())
         self.GetScene().Refresh(self);
 }

@@ -92,6 +92,11 @@ class Transform : public Component {
     static std::uint64_t GlobalChangeStamp() { return globalChangeStamp; }
     bool MovedSince(std::uint64_t stamp) const;
 
+  protected:
+    // After SetParent has moved this transform from `oldParent` (null: it was
+    // a root) to its current parent, pose already adjusted.
+    virtual void OnParentChanged(Transform* oldParent) { (void)oldParent; }
+
   private:
     friend class GameObject;
     friend class Scene;

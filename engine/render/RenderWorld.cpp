@@ -49,6 +49,15 @@ MeshPtr RenderWorld::FindMesh(std::string_view name) const {
     return it == namedMeshes.end() ? nullptr : it->second;
 }
 
+std::vector<std::string> RenderWorld::MeshNames() const {
+    std::vector<std::string> names;
+    names.reserve(namedMeshes.size());
+    for (const auto& [name, mesh] : namedMeshes)
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 const Mesh* RenderWorld::MeshFor(MeshRenderer& renderer) {
     const Mesh* plain = renderer.GetMesh();
     if (!plain)

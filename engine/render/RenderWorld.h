@@ -57,6 +57,8 @@ class RenderWorld final : public EngineSystem {
     // "<name>/<pose>" registers a posed form of the mesh "<name>".
     void RegisterMesh(std::string name, MeshPtr mesh);
     MeshPtr FindMesh(std::string_view name) const;
+    // The names of the meshes registered so far, sorted (the art showcase).
+    std::vector<std::string> MeshNames() const;
 
     // What a renderer draws now: when its mesh is a registered one with posed
     // forms, the form "<name>/<pose>" of the pose that the nearest animator

@@ -6,6 +6,7 @@
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 namespace {
@@ -32,6 +33,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<AudioSource>("AudioSource", LoadAudioSource);
     RegisterRenderComponents(registry);
     RegisterPhysicsComponents(registry);
+    RegisterUiComponents(registry);
 }
 
 }  // namespace engine

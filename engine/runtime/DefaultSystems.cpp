@@ -1,16 +1,27 @@
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
 // Each engine service that advances per frame is installed here, in the order
 // it runs within its phase.
 void InstallDefaultSystems(Engine& engine) {
+    // Frame start: input state, then the UI's layout for the screen, then the
+    // pointer events on that layout.
+    auto input = std::make_unique<InputSystem>();
+    auto ui = std::make_unique<UiSystem>();
+    auto events = std::make_unique<EventSystem>(*input, *ui);
+    engine.AddSystem(std::move(input));
+    engine.AddSystem(std::move(ui));
+    engine.AddSystem(std::move(events));
     engine.AddSystem(std::make_unique<AudioSystem>());
     engine.AddSystem(std::make_unique<TweenSystem>());
     engine.AddSystem(std::make_unique<RenderWorld>());   // animators, particles: after Update

@@ -59,6 +59,8 @@ void Engine::CommitPrefs() {
 }
 
 void Engine::Frame(float realDeltaSeconds) {
+    // Input and pointer events see the clock of the previous frame.
+    AdvanceSystems(EngineSystem::Phase::FrameStart);
     const float real = std::max(0.f, realDeltaSeconds);
     time.realtimeSinceStartup += real;
     time.unscaledDeltaTime = std::min(real, time.maximumDeltaTime);

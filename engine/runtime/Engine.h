@@ -41,7 +41,8 @@ struct EngineConfig {
 // Constructing it makes it current; the backends drive it frame by frame.
 //
 // A frame, in order:
-//   1. backend events (the backend calls NotifyFocus/Pause/Quit first);
+//   1. backend events (the backend calls NotifyFocus/Pause/Quit first), then
+//      the FrameStart systems: input state, UI layout, pointer events;
 //   2. clock: deltaTime = min(real, maximumDeltaTime) x timeScale;
 //   3. pending Starts, then every Update;
 //   4. routines resume;

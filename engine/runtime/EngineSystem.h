@@ -9,6 +9,7 @@ struct TimeState;
 class EngineSystem {
   public:
     enum class Phase {
+        FrameStart,     // frame step 1: input state and pointer events, before the clock
         AfterUpdate,    // after the update pass, before routines
         AfterRoutines,  // frame step 5: tweens
         EndOfFrame,     // after deferred destroys

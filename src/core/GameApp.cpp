@@ -9,7 +9,9 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "game/WorldComponents.h"
 #include "persistence/LocalDataBufferDriver.h"
+#include "view/ViewComponents.h"
 #include "view/art/ArtLibrary.h"
 
 namespace island {
@@ -20,6 +22,8 @@ void GameApp::RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<SoundMgr>("SoundMgr");
     registry.Register<TimerUpdate>("TimerUpdate");
     registry.Register<LocalDataBufferDriver>("LocalDataBufferDriver");
+    RegisterWorldComponents(registry);
+    RegisterViewComponents(registry);
 }
 
 void GameApp::RegisterArt(engine::Engine& engine) {

@@ -8,10 +8,13 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameMgr.h"
+#include "game/GroundMgr.h"
 #include "game/GuideMgr.h"
 #include "game/RewardMgr.h"
+#include "game/SceneMgr.h"
 #include "game/TimeMgr.h"
 #include "tables/RefDataMgr.h"
+#include "view/CameraMgr.h"
 
 namespace island {
 
@@ -54,7 +57,10 @@ void Launch::InitLogic() {
     ObjectPool::Instance().Init();
     RewardMgr::Instance().Init();
     GuideMgr::Instance().Init();
+    SceneMgr::Instance()->Init();
     GameMgr::Instance()->Init();
+    GroundMgr::Instance()->Init();
+    CameraMgr::Instance()->Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
     Send::SendMsg(SendType::OpenGame);
     isInit = true;
@@ -66,6 +72,8 @@ void Launch::Update() {
         return;
     // Managers tick here, in their binding order.
     TimeMgr::Instance()->Tick();
+    SceneMgr::Instance()->Tick();
+    CameraMgr::Instance()->Tick();
     RewardMgr::Instance().Tick();
 }
 

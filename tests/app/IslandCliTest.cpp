@@ -93,9 +93,11 @@ TEST_F(IslandCliTest, SimPrintsOneJsonObjectWithTheFramesAndTheBootedState) {
 
 TEST_F(IslandCliTest, MissingTablesAreReportedAsEmptyAndTheGameStillBoots) {
     const auto resources = tmp.Path() / "resources";
-    std::filesystem::create_directories(resources / "scenes");
-    std::filesystem::copy_file(std::filesystem::path(ISLAND_RESOURCE_DIR) / "scenes" / "Main.json",
-                               resources / "scenes" / "Main.json");
+    std::filesystem::create_directories(resources);
+    // Everything but the tables: the scene and the templates it uses.
+    for (const char* folder : {"scenes", "Prefab"})
+        std::filesystem::copy(std::filesystem::path(ISLAND_RESOURCE_DIR) / folder,
+                              resources / folder, std::filesystem::copy_options::recursive);
     setenv("ISLAND_RESOURCE_DIR", resources.c_str(), 1);
     ProcessResult r = Exec({"sim", "--seconds", "1", "--json"});
     unsetenv("ISLAND_RESOURCE_DIR");

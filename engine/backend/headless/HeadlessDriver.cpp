@@ -1,10 +1,13 @@
 #include "engine/backend/headless/HeadlessDriver.h"
 
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <thread>
 
+#include "engine/input/InputSystem.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -70,6 +73,54 @@ void HeadlessDriver::QueueQuit() {
 void HeadlessDriver::Quit() {
     engine->NotifyQuit();
     engine->RequestQuit();
+}
+
+InputSystem& HeadlessDriver::Input() const {
+    auto* input = engine->GetSystem<InputSystem>();
+    assert(input && "the engine has no input system");
+    return *input;
+}
+
+void HeadlessDriver::SetScreenSize(int width, int height) {
+    if (auto* ui = engine->GetSystem<UiSystem>())
+        ui->SetScreenSize({width, height});
+}
+
+void HeadlessDriver::PressPointer(glm::vec2 point) {
+    Input().FeedMouseMove(point);
+    Input().FeedMouseButton(0, true, point);
+}
+
+void HeadlessDriver::MovePointer(glm::vec2 point) {
+    Input().FeedMouseMove(point);
+}
+
+void HeadlessDriver::ReleasePointer(glm::vec2 point) {
+    Input().FeedMouseMove(point);
+    Input().FeedMouseButton(0, false, point);
+}
+
+void HeadlessDriver::TouchDown(int fingerId, glm::vec2 point) {
+    Input().FeedTouchDown(fingerId, point);
+}
+
+void HeadlessDriver::TouchMove(int fingerId, glm::vec2 point) {
+    Input().FeedTouchMove(fingerId, point);
+}
+
+void HeadlessDriver::TouchUp(int fingerId, glm::vec2 point) {
+    Input().FeedTouchUp(fingerId, point);
+}
+
+void HeadlessDriver::TouchCancel(int fingerId) {
+    Input().FeedTouchCancel(fingerId);
+}
+
+void HeadlessDriver::Tap(glm::vec2 point, int fingerId) {
+    TouchDown(fingerId, point);
+    Step(1);
+    TouchUp(fingerId, point);
+    Step(1);
 }
 
 }  // namespace engine

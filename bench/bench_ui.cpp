@@ -1,0 +1,130 @@
+// Costs of the UI's per-frame work on a HUD-sized tree: the draw list, a hit
+// test, and a frame with the mouse hovering (which must not touch the heap).
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/log/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+// The counting allocator below pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// Four canvases of windows, each window a panel with rows of an icon, a
+// label and a button: `windows` x (1 + 6 x 3) graphics in all.
+struct Hud {
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::HeadlessDriver> driver;
+    explicit Hud(int windows) {
+        engine::Log::SetStderrEnabled(false);
+        engine = std::make_unique<engine::Engine>(engine::EngineConfig{});
+        driver = std::make_unique<engine::HeadlessDriver>(*engine, 60.f);
+        driver->SetScreenSize(1080, 1920);
+        std::vector<engine::Canvas*> canvases;
+        for (int c = 0; c < 4; ++c) {
+            auto* rt = engine::CreateUiObject("Canvas" + std::to_string(c));
+            auto* canvas = rt->gameObject().AddComponent<engine::Canvas>();
+            canvas->SetSortingOrder(c);
+            rt->gameObject().AddComponent<engine::CanvasScaler>();
+            canvases.push_back(canvas);
+        }
+        for (int w = 0; w < windows; ++w) {
+            auto* win =
+                engine::CreateUiObject("Win" + std::to_string(w), &canvases[w % 4]->transform());
+            win->SetAnchors({0, 0}, {1, 1});
+            win->SetSizeDelta({-100, -200});
+            win->gameObject().AddComponent<engine::CanvasGroup>();
+            win->gameObject().AddComponent<engine::Image>();
+            for (int r = 0; r < 6; ++r) {
+                auto* row = engine::CreateUiObject("Row", win);
+                row->SetSizeDelta({500, 80});
+                row->SetAnchoredPosition({0, 300.f - 100.f * r});
+                engine::CreateUiObject("Icon", row)->gameObject().AddComponent<engine::Image>();
+                engine::CreateUiObject("Label", row)->gameObject().AddComponent<engine::Text>();
+                auto* btn = engine::CreateUiObject("Btn", row);
+                btn->gameObject().AddComponent<engine::Image>();
+                btn->gameObject().AddComponent<engine::Button>();
+            }
+        }
+        driver->Step(2);
+    }
+};
+
+void BM_BuildDrawList(benchmark::State& state) {
+    Hud hud(static_cast<int>(state.range(0)));
+    auto* ui = hud.engine->GetSystem<engine::UiSystem>();
+    std::size_t items = 0;
+    for (auto _ : state)
+        items = ui->BuildDrawList().items.size();
+    state.counters["graphics"] = static_cast<double>(items);
+}
+BENCHMARK(BM_BuildDrawList)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+void BM_RaycastAll(benchmark::State& state) {
+    Hud hud(static_cast<int>(state.range(0)));
+    auto* events = hud.engine->GetSystem<engine::EventSystem>();
+    std::vector<engine::RaycastResult> hits;
+    for (auto _ : state) {
+        events->RaycastAll({540, 960}, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["hits"] = static_cast<double>(hits.size());
+}
+BENCHMARK(BM_RaycastAll)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The mouse resting over the UI: every frame lays out, hit-tests and tracks
+// the hover; none of it may allocate.
+void BM_SteadyHoverFrameAllocations(benchmark::State& state) {
+    Hud hud(8);
+    hud.driver->MovePointer({540, 960});
+    hud.driver->Step(5);
+    long long frames = 0;
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        hud.driver->Step(1);
+        ++frames;
+    }
+    const long long count = allocations.load() - before;
+    state.counters["allocsPerFrame"] = frames ? static_cast<double>(count) / frames : 0.0;
+    if (count != 0)
+        state.SkipWithError("a steady UI frame allocated on the heap");
+}
+BENCHMARK(BM_SteadyHoverFrameAllocations)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

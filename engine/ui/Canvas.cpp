@@ -1,0 +1,154 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ICanvasCamera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    renderMode = mode;
+    if (IsActiveAndEnabled() && IsRootCanvas()) {
+        if (UiSystem* ui = UiSystem::Current())
+            LayoutForScreen(ui->ScreenSize());
+    }
+}
+
+void Canvas::SetWorldCamera(Component* camera) {
+    if (camera && !dynamic_cast<ICanvasCamera*>(camera)) {
+        Log::WarningF("canvas \"{}\": the camera given is not a camera; none is used",
+                      gameObject().Name());
+        camera = nullptr;
+    }
+    worldCamera = camera;
+}
+
+const ICanvasCamera* Canvas::WorldCamera() const {
+    return dynamic_cast<const ICanvasCamera*>(worldCamera.Get());
+}
+
+void Canvas::SetPlaneDistance(float value) {
+    planeDistance = value;
+}
+
+void Canvas::SetScaleFactor(float value) {
+    if (!(value > 0.f) || !std::isfinite(value)) {
+        Log::WarningF("canvas \"{}\": scale factor {} ignored", gameObject().Name(), value);
+        return;
+    }
+    scaleFactor = value;
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const Transform* t = transform().Parent(); t; t = t->Parent()) {
+        if (const auto* c = t->gameObject().GetComponent<Canvas>(); c && c->Enabled())
+            return false;
+    }
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (const Transform* t = transform().Parent(); t; t = t->Parent()) {
+        if (auto* c = t->gameObject().GetComponent<Canvas>(); c && c->Enabled())
+            root = c;
+    }
+    return root;
+}
+
+Canvas::RenderMode Canvas::EffectiveRenderMode() const {
+    const Canvas* root = const_cast<Canvas*>(this)->RootCanvas();
+    if (root->renderMode == RenderMode::ScreenSpaceCamera && !root->WorldCamera())
+        return RenderMode::ScreenSpaceOverlay;
+    return root->renderMode;
+}
+
+const ICanvasCamera* Canvas::EventCamera() const {
+    const Canvas* root = const_cast<Canvas*>(this)->RootCanvas();
+    return root->renderMode == RenderMode::ScreenSpaceOverlay ? nullptr : root->WorldCamera();
+}
+
+bool Canvas::ReceivesPointer() const {
+    return EffectiveRenderMode() != RenderMode::WorldSpace || EventCamera() != nullptr;
+}
+
+RectTransform* Canvas::rectTransform() const {
+    return gameObject().GetComponent<RectTransform>();
+}
+
+void Canvas::LayoutForScreen(glm::ivec2 screen) {
+    if (!IsRootCanvas())
+        return;
+    const RenderMode mode = EffectiveRenderMode();
+    if (mode == RenderMode::WorldSpace)
+        return;
+    RectTransform& rt = EnsureRectTransform(gameObject());
+    if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->Enabled())
+        SetScaleFactor(scaler->ScaleFactorFor(screen));
+    const glm::vec2 pixels(std::max(screen.x, 1), std::max(screen.y, 1));
+    rt.SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    rt.SetPivot({0.5f, 0.5f});
+    rt.SetSizeDelta(pixels / scaleFactor);
+
+    glm::vec3 position{pixels * 0.5f, 0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    float unit = scaleFactor;  // world size of one canvas unit
+    if (mode == RenderMode::ScreenSpaceCamera) {
+        // Fill the camera's view at planeDistance: measure a screen pixel there.
+        const ICanvasCamera& cam = *WorldCamera();
+        const glm::vec3 c = cam.ScreenToWorldPoint({pixels * 0.5f, planeDistance});
+        const glm::vec3 right =
+            cam.ScreenToWorldPoint({pixels.x * 0.5f + 1.f, pixels.y * 0.5f, planeDistance}) - c;
+        const glm::vec3 up =
+            cam.ScreenToWorldPoint({pixels.x * 0.5f, pixels.y * 0.5f + 1.f, planeDistance}) - c;
+        const float pixel = glm::length(right);
+        if (pixel > 0.f && glm::length(up) > 0.f) {
+            const glm::vec3 x = right / pixel;
+            const glm::vec3 y = glm::normalize(up);
+            position = c;
+            rotation = glm::quat_cast(glm::mat3(x, y, glm::cross(x, y)));
+            unit = scaleFactor * pixel;
+        }
+    }
+    Transform& t = rt;
+    t.SetPosition(position);
+    t.SetRotation(rotation);
+    const glm::vec3 parentScale = t.Parent() ? t.Parent()->LossyScale() : glm::vec3(1.f);
+    auto divide = [](float a, float b) { return b != 0.f ? a / b : a; };
+    t.SetLocalScale(
+        {divide(unit, parentScale.x), divide(unit, parentScale.y), divide(unit, parentScale.z)});
+    rt.Sync();
+}
+
+void Canvas::Awake() {
+    EnsureRectTransform(gameObject());
+}
+
+void Canvas::OnEnable() {
+    if (UiSystem* ui = UiSystem::Current()) {
+        ui->Register(this);
+        LayoutForScreen(ui->ScreenSize());
+    }
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = UiSystem::Current())
+        ui->Unregister(this);
+}
+
+void Canvas::RemapReferences(const CloneMap& map) {
+    worldCamera = map.Map(worldCamera.Get());
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+
+namespace engine {
+
+class ICanvasCamera;
+class RectTransform;
+
+// The root of a tree of UI elements, and a layer of the UI's draw order.
+//
+// A root canvas in screen space covers the screen: its rectangle is the
+// screen size divided by its scale factor (which a CanvasScaler on it sets),
+// so its children lay out in canvas units. An overlay canvas lives in screen
+// pixels (world x, y = screen x, y) and is drawn over everything; a camera
+// canvas is placed `planeDistance` in front of its camera, filling its view;
+// a world-space canvas is an ordinary object of the 3D scene whose rectangle
+// the template sets.
+//
+// Canvases draw in layers ordered by kind (world space, then camera, then
+// overlay), then by sorting order, then by hierarchy order. A canvas below
+// another canvas is part of it unless it overrides the sorting, which makes
+// it a layer of its own with its own sorting order.
+class Canvas : public Component {
+  public:
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+    Canvas() = default;
+    Canvas(const Canvas& other) = default;
+
+    RenderMode GetRenderMode() const { return renderMode; }
+    void SetRenderMode(RenderMode mode);
+    // The camera of a camera or world-space canvas: a component implementing
+    // ICanvasCamera (null clears it). A camera canvas without one behaves as
+    // an overlay canvas.
+    void SetWorldCamera(Component* camera);
+    const ICanvasCamera* WorldCamera() const;
+    float PlaneDistance() const { return planeDistance; }
+    void SetPlaneDistance(float value);
+    int SortingOrder() const { return sortingOrder; }
+    void SetSortingOrder(int value) { sortingOrder = value; }
+    bool OverrideSorting() const { return overrideSorting; }
+    void SetOverrideSorting(bool value) { overrideSorting = value; }
+    // Canvas units per screen pixel's inverse: a scale factor of 2 makes
+    // every canvas unit two pixels.
+    float ScaleFactor() const { return scaleFactor; }
+    void SetScaleFactor(float value);
+    float ReferencePixelsPerUnit() const { return referencePixelsPerUnit; }
+    void SetReferencePixelsPerUnit(float value) { referencePixelsPerUnit = value; }
+
+    // No enabled canvas above it.
+    bool IsRootCanvas() const;
+    Canvas* RootCanvas();
+    // A layer of the draw order: a root canvas or one that overrides sorting.
+    bool IsLayer() const { return IsRootCanvas() || overrideSorting; }
+    // The mode and camera that hold for this canvas's content: the root's.
+    RenderMode EffectiveRenderMode() const;
+    // The camera through which the pointer sees this canvas: null for an
+    // overlay canvas (and a camera canvas without a camera).
+    const ICanvasCamera* EventCamera() const;
+    // Whether pointer events can reach it: a world-space canvas needs a camera.
+    bool ReceivesPointer() const;
+
+    RectTransform* rectTransform() const;
+    // Places and sizes a root screen-space canvas for a screen of `screen`
+    // pixels (nothing for other canvases).
+    void LayoutForScreen(glm::ivec2 screen);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void RemapReferences(const CloneMap& map) override;
+
+  private:
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    Ref<Component> worldCamera;
+    float planeDistance = 100.f;
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+    float scaleFactor = 1.f;
+    float referencePixelsPerUnit = 100.f;
+};
+
+}  // namespace engine
