@@ -69,7 +69,7 @@ void BM_PosedMeshForFortyWorkers(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (engine::MeshRenderer* r : renderers)
-            benchmark::DoNotOptimize(world->MeshFor(*r));
+            benchmark::DoNotOptimize(world->MeshFor(*r).get());
     }
 }
 BENCHMARK(BM_PosedMeshForFortyWorkers)->Unit(benchmark::kMicrosecond);

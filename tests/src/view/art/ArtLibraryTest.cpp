@@ -432,13 +432,13 @@ TEST_F(ArtInGameTest, AWorkersAnimatorPosesItsModel) {
         auto* renderer = model->AddComponent<engine::MeshRenderer>();
         renderer->mesh = world->FindMesh(worker);
         const std::string base = worker;
-        EXPECT_EQ(world->MeshFor(*renderer), Lib().Find(base + "/sleep")->mesh.get());
+        EXPECT_EQ(world->MeshFor(*renderer).get(), Lib().Find(base + "/sleep")->mesh.get());
         anim->Play("Walk");
-        EXPECT_EQ(world->MeshFor(*renderer), Lib().Find(base + "/walk")->mesh.get());
+        EXPECT_EQ(world->MeshFor(*renderer).get(), Lib().Find(base + "/walk")->mesh.get());
         anim->Play("Swim");
-        EXPECT_EQ(world->MeshFor(*renderer), Lib().Find(base + "/swim")->mesh.get());
+        EXPECT_EQ(world->MeshFor(*renderer).get(), Lib().Find(base + "/swim")->mesh.get());
         anim->Play("Wave");  // no such pose: the standing figure
-        EXPECT_EQ(world->MeshFor(*renderer), Lib().Find(base)->mesh.get());
+        EXPECT_EQ(world->MeshFor(*renderer).get(), Lib().Find(base)->mesh.get());
     }
 }
 
