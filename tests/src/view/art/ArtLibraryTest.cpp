@@ -133,9 +133,10 @@ struct Documented {
 };
 
 const Documented kDocumented[] = {
-    {"Art/LandTile", {3.9f, 0.6f, 4.0f}},
-    {"Art/LandTile_Grass", {4.0f, 0.85f, 3.95f}},
-    {"Art/LandTile_Rocks", {3.9f, 0.8f, 3.8f}},
+    {"Art/LandTile", {3.9f, 0.53f, 4.0f}},
+    {"Art/LandTile_Shells", {4.0f, 0.62f, 3.95f}},
+    {"Art/LandTile_Grass", {3.9f, 0.86f, 3.8f}},
+    {"Art/LandTile_Rocks", {3.8f, 0.78f, 3.9f}},
     {"Art/PalmTree", {2.25f, 2.5f, 2.15f}},
     {"Art/Tree", {1.55f, 1.92f, 1.2f}},
     {"Art/PineTree", {1.4f, 2.1f, 1.35f}},
@@ -144,7 +145,7 @@ const Documented kDocumented[] = {
     {"Art/Bonfire", {1.0f, 0.51f, 1.2f}},
     {"Art/Bridge", {1.0f, 0.64f, 1.8f}},
     {"Art/Building", {1.8f, 1.55f, 1.83f}},
-    {"Art/BuildTip", {0.5f, 0.76f, 0.5f}},
+    {"Art/BuildTip", {0.6f, 0.82f, 0.6f}},
     {"Art/Float_Wood0", {1.96f, 0.61f, 2.18f}},
     {"Art/Float_Wood1", {1.26f, 1.24f, 2.22f}},
     {"Art/Float_Wood2", {1.57f, 1.17f, 2.4f}},
@@ -292,9 +293,11 @@ TEST(ArtLibraryTest, ModelsSitOnTheirOriginsAsTheirPivotsSay) {
 }
 
 TEST(ArtLibraryTest, LandTilesAreFlatAtTheBuildSpotsAndAlongTheEdgesWhereTilesMeet) {
-    for (const char* name : {"Art/LandTile", "Art/LandTile_Grass", "Art/LandTile_Rocks"}) {
-        SCOPED_TRACE(name);
-        const Mesh& m = *Lib().Find(name)->mesh;
+    for (const ArtEntry& e : Lib().Entries()) {
+        if (e.pivot != ArtPivot::TileTop)
+            continue;
+        SCOPED_TRACE(e.name);
+        const Mesh& m = *e.mesh;
         // Where the island's layout puts objects (a quarter of the tile in
         // from the centre) and the middle.
         for (float x : {-0.75f, 0.75f}) {
