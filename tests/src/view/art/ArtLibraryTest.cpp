@@ -6,7 +6,6 @@
 #include <map>
 #include <numeric>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -408,15 +407,18 @@ TEST(ArtLibraryTest, BuildingAgainGivesTheSameMeshes) {
 // Every "Art/..." mesh a template or scene names.
 std::set<std::string> ArtNamesInResources() {
     std::set<std::string> names;
-    const std::regex art("\"(Art/[^\"]+)\"");
     for (const auto& f : std::filesystem::recursive_directory_iterator(ISLAND_RESOURCE_DIR)) {
         if (!f.is_regular_file() || f.path().extension() != ".json")
             continue;
         std::ifstream in(f.path());
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-        for (std::sregex_iterator it(text.begin(), text.end(), art), end; it != end; ++it)
-            names.insert((*it)[1].str());
+        for (std::size_t at = text.find("\"Art/"); at != std::string::npos;
+             at = text.find("\"Art/", at + 1)) {
+            const std::size_t end = text.find('"', at + 1);
+            if (end != std::string::npos)
+                names.insert(text.substr(at + 1, end - at - 1));
+        }
     }
     return names;
 }
@@ -429,7 +431,10 @@ TEST_F(ArtInGameTest, TheBootRegistersEveryModelBeforeTheSceneLoads) {
     ASSERT_NE(world, nullptr);
     for (const ArtEntry& e : Lib().Entries())
         EXPECT_EQ(world->FindMesh(e.name), e.mesh) << e.name;
-    for (const std::string& name : ArtNamesInResources())
+    // The scene's tiles and objects name their meshes, so the scan finds some.
+    const std::set<std::string> named = ArtNamesInResources();
+    EXPECT_FALSE(named.empty());
+    for (const std::string& name : named)
         EXPECT_NE(world->FindMesh(name), nullptr) << name << " is named in resources/";
 }
 
