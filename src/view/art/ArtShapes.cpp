@@ -78,37 +78,76 @@ glm::mat4 At(const glm::vec3& position, const glm::vec3& eulerDegrees, const glm
     return MeshBuilder::TRS(position, eulerDegrees, scale);
 }
 
+// A convex polygon (corners already carried into place), fanned from its
+// first corner. A flat one shares its corners between its triangles under
+// one normal; a bent one (jittered rocks) becomes loose triangles, each
+// turned and shaded on its own, so no triangle shades against its winding.
+void Polygon(MeshBuilder& b, std::span<const glm::vec3> p, std::span<const Color> colors,
+             const glm::vec3& inside) {
+    const std::size_t n = p.size();
+    glm::vec3 normal(0.f);  // Newell's: the polygon's area-weighted normal
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3& a = p[i];
+        const glm::vec3& c = p[(i + 1) % n];
+        normal += glm::vec3((a.y - c.y) * (a.z + c.z), (a.z - c.z) * (a.x + c.x),
+                            (a.x - c.x) * (a.y + c.y));
+    }
+    const float area = glm::length(normal);
+    bool flat = area > 0.f;
+    if (flat) {
+        normal /= area;
+        for (std::size_t i = 1; i + 1 < n && flat; ++i) {
+            const glm::vec3 t = glm::cross(p[i] - p[0], p[i + 1] - p[0]);
+            const float len = glm::length(t);
+            flat = len <= 0.f || std::fabs(glm::dot(t / len, normal)) > 0.995f;
+        }
+    }
+    if (!flat) {
+        for (std::size_t i = 1; i + 1 < n; ++i)
+            Oriented(b, p[0], p[i], p[i + 1], colors[0], colors[i], colors[i + 1], inside);
+        return;
+    }
+    glm::vec3 centre(0.f);
+    for (const glm::vec3& q : p)
+        centre += q;
+    centre /= static_cast<float>(n);
+    // Newell's normal follows the corners' order: going round it the other
+    // way faces the other side.
+    const bool reverse = glm::dot(normal, centre - inside) < 0.f;
+    if (reverse)
+        normal = -normal;
+    std::array<std::uint32_t, kMaxCorners> at{};
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t k = reverse ? (n - i) % n : i;
+        at[i] = b.AddVertex(p[k], normal, glm::vec2(0.f), colors[k]);
+    }
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        b.AddTriangle(at[0], at[i], at[i + 1]);
+}
+
+void Face(MeshBuilder& b, const glm::mat4& m, std::span<const glm::vec3> corners,
+          std::span<const Color> colors, const glm::vec3& inside) {
+    const std::size_t n = std::min(corners.size(), kMaxCorners);
+    if (n < 3 || colors.size() < n)
+        return;
+    std::array<glm::vec3, kMaxCorners> placed{};
+    for (std::size_t i = 0; i < n; ++i)
+        placed[i] = Apply(m, corners[i]);
+    Polygon(b, std::span<const glm::vec3>(placed.data(), n), colors.subspan(0, n),
+            Apply(m, inside));
+}
+
 void Face(MeshBuilder& b, const glm::mat4& m, std::span<const glm::vec3> corners,
           const glm::vec3& inside, const Color& c) {
-    if (corners.size() < 3)
-        return;
-    const glm::vec3 in = Apply(m, inside);
-    const glm::vec3 first = Apply(m, corners[0]);
-    glm::vec3 prev = Apply(m, corners[1]);
-    for (std::size_t i = 2; i < corners.size(); ++i) {
-        const glm::vec3 next = Apply(m, corners[i]);
-        Oriented(b, first, prev, next, c, c, c, in);
-        prev = next;
-    }
+    std::array<Color, kMaxCorners> colors;
+    colors.fill(c);
+    Face(b, m, corners,
+         std::span<const Color>(colors.data(), std::min(corners.size(), kMaxCorners)), inside);
 }
 
 void Face(MeshBuilder& b, const glm::mat4& m, std::initializer_list<glm::vec3> corners,
           const glm::vec3& inside, const Color& c) {
     Face(b, m, std::span<const glm::vec3>(corners.begin(), corners.size()), inside, c);
-}
-
-void Face(MeshBuilder& b, const glm::mat4& m, std::span<const glm::vec3> corners,
-          std::span<const Color> colors, const glm::vec3& inside) {
-    if (corners.size() < 3 || colors.size() != corners.size())
-        return;
-    const glm::vec3 in = Apply(m, inside);
-    const glm::vec3 first = Apply(m, corners[0]);
-    glm::vec3 prev = Apply(m, corners[1]);
-    for (std::size_t i = 2; i < corners.size(); ++i) {
-        const glm::vec3 next = Apply(m, corners[i]);
-        Oriented(b, first, prev, next, colors[0], colors[i - 1], colors[i], in);
-        prev = next;
-    }
 }
 
 void Hexahedron(MeshBuilder& b, const glm::mat4& m, const Corners8& k, const Color& side,
