@@ -46,6 +46,15 @@ MeshPtr RenderWorld::FindMesh(std::string_view name) const {
     return it == namedMeshes.end() ? nullptr : it->second;
 }
 
+std::vector<std::string> RenderWorld::MeshNames() const {
+    std::vector<std::string> names;
+    names.reserve(namedMeshes.size());
+    for (const auto& [name, mesh] : namedMeshes)
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 MeshPtr RenderWorld::LoadMesh(Resources& resources, std::string_view path) {
     const std::string key(path);
     if (auto it = meshFiles.find(key); it != meshFiles.end())

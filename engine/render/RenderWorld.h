@@ -56,6 +56,8 @@ class RenderWorld final : public EngineSystem {
     // Meshes built in code, by the name templates use ("Art/LandTile").
     void RegisterMesh(std::string name, MeshPtr mesh);
     MeshPtr FindMesh(std::string_view name) const;
+    // The names of the meshes registered so far, sorted (the art showcase).
+    std::vector<std::string> MeshNames() const;
 
     // Resource files by path without extension; null (and an error line)
     // when missing or malformed. Results, failures included, are kept.
