@@ -318,6 +318,8 @@ void Renderer::DrawMeshes(const std::vector<MeshDraw>& draws, bool blended) {
         if (!d.mesh || d.mesh->indices.empty())
             continue;
         const Mesh& m = *d.mesh;
+        ++stats.meshesDrawn;
+        stats.vertices += m.positions.size();
         if (!blended && !d.texture && m.positions.size() <= mergeLimit) {
             if (!Consistent(m))
                 continue;
