@@ -109,7 +109,14 @@ class Renderer {
                     const TimeState& time, const DrawList* extra, RenderWorld* world);
     void GatherMeshes(RenderWorld& world, std::uint32_t cullingMask);
     void GatherShores(RenderWorld& world, float seaLevel);
-    void DrawMeshes(const std::vector<MeshDraw>& draws, bool blended);
+    struct LitProgram {
+        Shader shader;
+        int model = -1, normalMatrix = -1, color = -1;
+    };
+    void DrawMeshes(std::vector<MeshDraw>& draws, bool blended);
+    void UseLit(LitProgram& program);
+    void DrawOne(const MeshDraw& d, const LitProgram& program);
+    void MergeOne(const MeshDraw& d);
     void DrawMerged();
     void DrawSky();
     void DrawSea(float time, float seaLevel);
@@ -125,15 +132,13 @@ class Renderer {
     FontAtlas font;
     SpriteBatch batch;
     UiPass ui;
-    Shader lit, water;
+    LitProgram lit, litPlain;  // textured, and not
+    Shader water;
     GpuMesh sea;
     float seaCell = 1.25f;
     int msaa = 4;
     View view;
     FrameStats stats;
-    struct LitLocations {
-        int model = -1, normalMatrix = -1, color = -1, useTexture = -1;
-    } litLoc;
 
     // Per-frame scratch, kept to avoid allocating every frame.
     std::vector<Camera*> cameras;
