@@ -9,6 +9,7 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "persistence/LocalDataBufferDriver.h"
+#include "ui/GameUiComponents.h"
 
 namespace island {
 
@@ -18,6 +19,7 @@ void GameApp::RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<SoundMgr>("SoundMgr");
     registry.Register<TimerUpdate>("TimerUpdate");
     registry.Register<LocalDataBufferDriver>("LocalDataBufferDriver");
+    RegisterGameUiComponents(registry);
 }
 
 std::unique_ptr<engine::Engine> GameApp::Boot(GameConfig config) {

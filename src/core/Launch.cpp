@@ -12,6 +12,9 @@
 #include "game/RewardMgr.h"
 #include "game/TimeMgr.h"
 #include "tables/RefDataMgr.h"
+#include "ui/UIRootTwoD.h"
+#include "ui/WindowMgr.h"
+#include "ui/windows/LoadingWindow.h"
 
 namespace island {
 
@@ -31,6 +34,8 @@ void Launch::Awake() {
 }
 
 void Launch::Start() {
+    UIRootTwoD::EnsureInScene();
+    WindowMgr::Instance().OpenWindow<LoadingWindow>();
     CoDelegator::StartRoutine(InitClient(), "InitClient");
 }
 
@@ -59,6 +64,7 @@ void Launch::InitLogic() {
     Send::SendMsg(SendType::OpenGame);
     isInit = true;
     engine::Log::Info("init over");
+    WindowMgr::Instance().CloseWindow<LoadingWindow>();
 }
 
 void Launch::Update() {

@@ -8,6 +8,7 @@
 #include "tables/RefBuild.h"
 #include "tables/RefLanguage.h"
 #include "tables/RefUnits.h"
+#include "ui/WindowMgr.h"
 
 namespace island {
 namespace {
@@ -59,6 +60,7 @@ nlohmann::ordered_json BuildStateReport() {
     PutSection(state, "rewards", RewardsReport());
     PutSection(state, "guide", GuideReport());
     PutSection(state, "time", TimeReport());
+    state["windows"] = WindowMgr::Instance().OpenNames();
     return state;
 }
 
