@@ -2,10 +2,10 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "engine/ui/Canvas.h"
 #include "ui/WindowType.h"
 
 namespace engine {
-class Canvas;
 class GameObject;
 class Transform;
 }  // namespace engine
