@@ -1,5 +1,4 @@
-// The `island` executable: play the game, or simulate it headless.
-#include <unistd.h>
+// The `island` executable: play the game, simulate it headless, or take a picture of it.
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include "SaveProbe.h"
+#include "TempFolder.h"
+#include "WindowCommands.h"
 #include "core/GameApp.h"
 #include "core/StateReport.h"
 #include "engine/backend/headless/HeadlessDriver.h"
@@ -48,21 +49,7 @@ fs::path ResourceRoot(const char* argv0) {
     return built;
 }
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "island-sim-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path.empty())
-            fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
+using island::app::TempFolder;
 
 struct SimOptions {
     double seconds = 0;
@@ -77,7 +64,7 @@ struct SimOptions {
 struct PlayOptions {
     std::string dataDir;
     std::uint64_t seed = 1;
-    std::string size = "720x1280";
+    std::string size = "540x960";
 };
 
 int RunSim(const SimOptions& o, const fs::path& resources) {
@@ -140,8 +127,6 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
 }
 
 int RunPlay(const PlayOptions& o, const fs::path& resources) {
-    std::cerr << "island play: no window backend yet; running the game headless in real time "
-                 "(Ctrl-C quits)\n";
     fs::path dataFolder;
     if (!o.dataDir.empty()) {
         dataFolder = o.dataDir;
@@ -159,12 +144,17 @@ int RunPlay(const PlayOptions& o, const fs::path& resources) {
     auto game = island::GameApp::Boot(config);
     if (!game)
         return 1;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    engine::HeadlessDriver driver(*game, 60.f);
-    while (!stopRequested && !game->QuitRequested())
-        driver.RunRealtime(0.25);
-    driver.Quit();
+    std::string whyNot;
+    if (!island::app::PlayInWindow(*game, o.size, whyNot)) {
+        std::cerr << "island play: no window: " << whyNot
+                  << "; running the game headless in real time (Ctrl-C quits)\n";
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        engine::HeadlessDriver driver(*game, 60.f);
+        while (!stopRequested && !game->QuitRequested())
+            driver.RunRealtime(0.25);
+        driver.Quit();
+    }
     game.reset();
     engine::Log::DetachFile();
     return 0;
@@ -203,15 +193,28 @@ int main(int argc, char** argv) {
     playCmd->add_option("--seed", play.seed, "Seed of the game's random source")
         ->capture_default_str();
     playCmd->add_option("--size", play.size, "Window size WxH")
-        ->check([](const std::string& s) -> std::string {
-            int w = 0, h = 0;
-            char x = 0;
-            if (std::sscanf(s.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') &&
-                w >= 64 && h >= 64 && w <= 8192 && h <= 8192)
-                return {};
-            return "size must be WxH, each 64 to 8192";
-        })
+        ->check(island::app::CheckSize)
         ->capture_default_str();
+
+    island::app::ScreenshotOptions shot;
+    auto* shotCmd = app.add_subcommand(
+        "screenshot",
+        "Run the game S simulated seconds at full speed and save what it shows as a PNG");
+    shotCmd->add_option("--seconds", shot.seconds, "Simulated seconds to run first")
+        ->check(CLI::Range(0.0, 30.0 * 24 * 3600));
+    shotCmd->add_option("--out", shot.out, "The PNG file to write")->required();
+    shotCmd->add_option("--size", shot.size, "Picture size WxH")
+        ->check(island::app::CheckSize)
+        ->capture_default_str();
+    shotCmd->add_option("--data-dir", shot.dataDir,
+                        "Data folder (save, log); a fresh temporary one when not given");
+    shotCmd->add_option("--seed", shot.seed, "Seed of the game's random source")
+        ->capture_default_str();
+    shotCmd->add_flag("--autoplay", shot.autoplay, "Let an autoplayer press the build cards");
+    shotCmd->add_flag("--unlock-all", shot.unlockAll,
+                      "Unlock every object of the island first (content review)");
+    shotCmd->add_flag("--showcase", shot.showcase,
+                      "Lay out every sprite and procedural mesh instead of the game");
 
     try {
         app.parse(argc, argv);
@@ -231,6 +234,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         return RunSim(sim, resources);
+    }
+    if (shotCmd->parsed()) {
+        shot.secondsGiven = shotCmd->count("--seconds") > 0;
+        if (!std::isfinite(shot.seconds)) {
+            std::cerr << "island screenshot: --seconds must be a finite number\n";
+            return 2;
+        }
+        return island::app::RunScreenshot(shot, resources);
     }
     return RunPlay(play, resources);
 }

@@ -18,7 +18,7 @@ constexpr std::size_t kRecentLimit = 512;
 class MemorySink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
   public:
     std::array<std::size_t, 3> counts{};
-    std::vector<LogRecord> recent;
+    std::deque<LogRecord> recent;
 
   protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
@@ -27,7 +27,7 @@ class MemorySink final : public spdlog::sinks::base_sink<spdlog::details::null_m
                                                             : LogLevel::Info;
         ++counts[static_cast<std::size_t>(level)];
         if (recent.size() >= kRecentLimit)
-            recent.erase(recent.begin());
+            recent.pop_front();
         recent.push_back({level, std::string(msg.payload.data(), msg.payload.size())});
     }
     void flush_() override {}
@@ -98,7 +98,7 @@ std::size_t Log::Count(LogLevel level) {
     return State().memory->counts[static_cast<std::size_t>(level)];
 }
 
-const std::vector<LogRecord>& Log::Recent() {
+const std::deque<LogRecord>& Log::Recent() {
     return State().memory->recent;
 }
 

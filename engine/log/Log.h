@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <deque>
 #include <vector>
 
 #include <fmt/format.h>
@@ -46,7 +47,7 @@ class Log {
 
     // In-memory sink.
     static std::size_t Count(LogLevel level);
-    static const std::vector<LogRecord>& Recent();  // oldest first, bounded
+    static const std::deque<LogRecord>& Recent();  // oldest first, bounded
     static bool Contains(LogLevel level, std::string_view fragment);
     static void ClearMemory();
 };

@@ -53,6 +53,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation = QuatFromEuler(degrees);
+    Touch();
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -75,6 +76,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
     localPosition = parent ? parent->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 glm::quat Transform::Rotation() const {
@@ -83,6 +85,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(const glm::quat& q) {
     localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+    Touch();
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -115,6 +118,7 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
     localRotation = glm::normalize(localRotation * QuatFromEuler(eulerDegrees));
+    Touch();
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
@@ -126,6 +130,14 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f)
         up = glm::vec3(0, 0, 1);
     SetRotation(glm::quatLookAtLH(dir, up));
+}
+
+bool Transform::MovedSince(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent) {
+        if (t->changeStamp > stamp)
+            return true;
+    }
+    return false;
 }
 
 Transform* Transform::Root() {
@@ -190,6 +202,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Detach();
     parent = newParent;
     SiblingList().push_back(this);
+    Touch();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -198,6 +211,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                                ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+        Touch();
     }
     OnParentChanged(oldParent);
     if (!self.asset && wasActive != self.ActiveInHierarchy())

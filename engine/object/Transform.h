@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,11 +24,20 @@ class Transform : public Component {
     ~Transform() override;
 
     glm::vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition = p;
+        Touch();
+    }
     glm::quat LocalRotation() const { return localRotation; }
-    void SetLocalRotation(const glm::quat& q) { localRotation = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation = glm::normalize(q);
+        Touch();
+    }
     glm::vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(const glm::vec3& s) { localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale = s;
+        Touch();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -74,6 +84,14 @@ class Transform : public Component {
     // inactive ones included; null when any step is missing.
     Transform* Find(std::string_view path) const;
 
+    // Change stamps, so caches of world poses (colliders, renderers) can tell
+    // what moved: every change of a local pose or of the parent link takes the
+    // next value of one global counter. A world pose is unchanged since stamp
+    // S when this transform and all its ancestors have ChangeStamp() <= S.
+    std::uint64_t ChangeStamp() const { return changeStamp; }
+    static std::uint64_t GlobalChangeStamp() { return globalChangeStamp; }
+    bool MovedSince(std::uint64_t stamp) const;
+
   protected:
     // After SetParent has moved this transform from `oldParent` (null: it was
     // a root) to its current parent, pose already adjusted.
@@ -85,12 +103,16 @@ class Transform : public Component {
 
     std::vector<Transform*>& SiblingList();
     void Detach();
+    void Touch() { changeStamp = ++globalChangeStamp; }
+
+    static inline std::uint64_t globalChangeStamp = 0;
 
     glm::vec3 localPosition{0.f};
     glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale{1.f};
     Transform* parent = nullptr;
     std::vector<Transform*> children;
+    std::uint64_t changeStamp = ++globalChangeStamp;
 };
 
 // Euler helpers shared by transforms and cameras.

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/JsonFields.h"
 #include "engine/resources/Resources.h"
@@ -29,6 +31,8 @@ void LoadAudioSource(AudioSource& s, const nlohmann::json& j, LoadContext& ctx) 
 // The engine's own component types, by the names the JSON files use.
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<AudioSource>("AudioSource", LoadAudioSource);
+    RegisterRenderComponents(registry);
+    RegisterPhysicsComponents(registry);
     RegisterUiComponents(registry);
 }
 

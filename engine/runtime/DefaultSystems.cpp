@@ -1,5 +1,9 @@
+#include <memory>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -20,6 +24,8 @@ void InstallDefaultSystems(Engine& engine) {
     engine.AddSystem(std::move(events));
     engine.AddSystem(std::make_unique<AudioSystem>());
     engine.AddSystem(std::make_unique<TweenSystem>());
+    engine.AddSystem(std::make_unique<RenderWorld>());   // animators, particles: after Update
+    engine.AddSystem(std::make_unique<PhysicsWorld>());  // colliders: synced by each query
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/object/Scene.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/DateTime.h"
 #include "engine/runtime/EngineSystem.h"
 #include "engine/runtime/Random.h"
@@ -98,9 +99,12 @@ class Engine {
     // Loads a scene at once; only for the boot, outside any frame.
     bool LoadSceneNow(const std::string& name);
 
+    // The display this engine shows on (engine::Screen is the facade).
+    ScreenState& GetScreen() { return screen; }
+    const ScreenState& GetScreen() const { return screen; }
     // Screen sleep timeout in seconds; -1 keeps the screen awake.
-    int SleepTimeout() const { return sleepTimeout; }
-    void SetSleepTimeout(int seconds) { sleepTimeout = seconds; }
+    int SleepTimeout() const { return screen.sleepTimeout; }
+    void SetSleepTimeout(int seconds) { screen.sleepTimeout = seconds; }
 
   private:
     void AdvanceSystems(EngineSystem::Phase phase);
@@ -123,7 +127,7 @@ class Engine {
     std::unique_ptr<Scene> scene;  // last: objects go before the services they use
     bool quitRequested = false;
     bool focused = true;
-    int sleepTimeout = 0;
+    ScreenState screen;
 };
 
 // Installs the engine's standard systems (tweens, audio...) on a new engine.

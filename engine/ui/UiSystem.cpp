@@ -1,9 +1,11 @@
 #include "engine/ui/UiSystem.h"
+#include "engine/render/Screen.h"
 
 #include <algorithm>
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -62,6 +64,10 @@ UiSystem* UiSystem::Current() {
 }
 
 void UiSystem::Advance(const TimeState&) {
+    // The backend owns the screen's size; the UI follows it every frame.
+    const glm::ivec2 screen{Screen::Width(), Screen::Height()};
+    if (screen.x > 0 && screen.y > 0)
+        screenSize = screen;
     RefreshCanvases();
 }
 
@@ -71,6 +77,8 @@ void UiSystem::SetScreenSize(glm::ivec2 size) {
                       screenSize.x, screenSize.y);
         return;
     }
+    if (Engine::TryCurrent())
+        Screen::SetSize(size.x, size.y);
     if (size == screenSize)
         return;
     screenSize = size;

@@ -8,7 +8,14 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "assets/ObjectPool.h"
+#include "core/CoDelegator.h"
 #include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Transform.h"
+#include "engine/runtime/Routine.h"
+#include "tables/RefUnits.h"
 #include "ui/util/UtilityText.h"
 
 namespace island {
@@ -90,9 +97,104 @@ int ChannelByte(float channel) {
     return static_cast<int>(std::lround(std::min(channel, 1.f) * 255.f));
 }
 
+// ---- money ------------------------------------------------------------------
+
+// Appends |value| with exactly `decimals` places, read as the 15 significant
+// digits a player sees and rounded half away from zero there: 999.95 (stored
+// as 999.94999...) shows as "1000.0" with one decimal, as the figure suggests.
+void AppendShownDecimal(fmt::memory_buffer& out, double value, int decimals) {
+    if (!std::isfinite(value)) {
+        fmt::format_to(std::back_inserter(out), "{}", value);
+        return;
+    }
+    // "d.dddddddddddddde+XX": 15 significant digits and the exponent.
+    char text[32];
+    const auto end = fmt::format_to_n(text, sizeof text - 1, "{:.14e}", std::fabs(value)).out;
+    *end = '\0';
+    std::array<int, 17> digits{};  // one spare place in front for a carry
+    int count = 0;
+    const char* p = text;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9')
+            digits[static_cast<std::size_t>(1 + count++)] = *p - '0';
+    }
+    int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    // Place of the last kept digit, counted in `digits` (1 is the first).
+    int keep = exponent + 1 + decimals;
+    if (keep < 0) {
+        keep = 0;
+        std::fill(digits.begin(), digits.end(), 0);
+    } else if (keep < count) {
+        const bool up = digits[static_cast<std::size_t>(1 + keep)] >= 5;
+        for (int i = keep + 1; i <= count; ++i)
+            digits[static_cast<std::size_t>(i)] = 0;
+        for (int i = keep; up && i >= 0; --i) {
+            if (++digits[static_cast<std::size_t>(i)] < 10)
+                break;
+            digits[static_cast<std::size_t>(i)] = 0;
+        }
+    }
+    // A carry into the spare place moves the first digit one place up.
+    int first = 1;
+    if (digits[0] != 0) {
+        first = 0;
+        ++exponent;
+    }
+    auto digitAt = [&](int power) {
+        // The digit standing for 10^power.
+        const int index = first + (exponent - power);
+        if (index < first || index > 16)
+            return 0;
+        return digits[static_cast<std::size_t>(index)];
+    };
+    // A negative amount that rounds to zero shows as "0", not "-0".
+    bool shownZero = true;
+    for (int i = 0; i <= 16; ++i)
+        shownZero = shownZero && digits[static_cast<std::size_t>(i)] == 0;
+    if (std::signbit(value) && !shownZero)
+        out.push_back('-');
+    for (int power = std::max(exponent, 0); power >= 0; --power)
+        out.push_back(static_cast<char>('0' + digitAt(power)));
+    if (decimals > 0) {
+        out.push_back('.');
+        for (int power = -1; power >= -decimals; --power)
+            out.push_back(static_cast<char>('0' + digitAt(power)));
+    }
+}
+
+fmt::memory_buffer& MoneyStringBuilder() {
+    static fmt::memory_buffer builder;
+    return builder;
+}
+
 }  // namespace
 
 // ---- number and time text -----------------------------------------------------
+
+std::string ToolMgr::GetCoinString(double coin) {
+    return GetCoinString("", coin, "");
+}
+
+std::string ToolMgr::GetCoinString(std::string_view prefix, double coin, std::string_view suffix) {
+    fmt::memory_buffer& out = MoneyStringBuilder();
+    out.clear();
+    double value = coin;
+    int k = 0;
+    if (coin >= 1000.0) {
+        while (value >= 1000.0 && std::isfinite(value)) {
+            value /= 1000.0;
+            ++k;
+        }
+    }
+    out.append(prefix);
+    AppendShownDecimal(out, value, k >= 1 ? 1 : 0);
+    if (k >= 1 && static_cast<std::size_t>(k) < RefUnits::cacheMap.Count()) {
+        if (const RefUnits* unit = RefUnits::GetRef(k - 1))
+            out.append(std::string_view(unit->Part));
+    }
+    out.append(suffix);
+    return std::string(out.data(), out.size());
+}
 
 std::string ToolMgr::FormatTimeTwo(float time) {
     return FormatTimeTwo(static_cast<double>(time));
@@ -321,6 +423,34 @@ glm::vec2 ToolMgr::WorldPositionToUiPosition(glm::vec2 canvasSize, glm::vec2 scr
 }
 
 // ---- device -------------------------------------------------------------------
+
+// ---- scene -------------------------------------------------------------------
+
+void ToolMgr::ChangeLayer(engine::GameObject* root, int layer) {
+    if (!root)
+        return;
+    root->SetLayer(layer);
+    engine::Transform& t = root->transform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i)
+        ChangeLayer(&t.GetChild(i)->gameObject(), layer);
+}
+
+namespace {
+
+engine::Routine RecycleLater(engine::Ref<engine::GameObject> go, float time) {
+    co_await engine::WaitForSeconds(time);
+    if (engine::GameObject* o = go.Get())
+        ObjectPool::Instance().Recycle(o, true);
+}
+
+}  // namespace
+
+void ToolMgr::RecycleObj(engine::GameObject* go, float time) {
+    if (!go)
+        return;
+    CoDelegator::StartRoutine(RecycleLater(engine::Ref<engine::GameObject>(go), time),
+                              "RecycleObj");
+}
 
 std::string ToolMgr::GetCountry() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

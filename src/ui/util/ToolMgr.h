@@ -16,6 +16,10 @@
 #include "engine/runtime/Random.h"
 #include "engine/runtime/SystemLanguage.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace island {
 
 // The framework's bag of helpers: the short money text every resource and
@@ -138,6 +142,15 @@ class ToolMgr : public Singleton<ToolMgr> {
     // screen has no size.
     static glm::vec2 WorldPositionToUiPosition(glm::vec2 canvasSize, glm::vec2 screenSize,
                                                glm::vec2 screenPos);
+
+    // ---- scene ----
+
+    // Sets the rendering layer of `root` and every object below it.
+    static void ChangeLayer(engine::GameObject* root, int layer);
+    // Gives `go` back to the pool (re-parented under the pool) after `time`
+    // seconds of game time, through a routine on the routine host. An object
+    // destroyed in the meantime is left alone.
+    static void RecycleObj(engine::GameObject* go, float time);
 
     // ---- device ----
 

@@ -1,0 +1,141 @@
+#include "WindowCommands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "Showcase.h"
+#include "TempFolder.h"
+#include "core/GameApp.h"
+#include "engine/backend/sdl/SdlDriver.h"
+#include "engine/log/Log.h"
+#include "engine/runtime/Engine.h"
+
+namespace island::app {
+
+namespace fs = std::filesystem;
+
+std::optional<WindowSize> ParseSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') &&
+        w >= 64 && h >= 64 && w <= 8192 && h <= 8192)
+        return WindowSize{w, h};
+    return std::nullopt;
+}
+
+std::string CheckSize(const std::string& text) {
+    return ParseSize(text) ? std::string() : "size must be WxH, each 64 to 8192";
+}
+
+namespace {
+
+bool HasDisplay() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* s = std::getenv(v); s && *s)
+            return true;
+    }
+    return false;
+}
+
+// A picture needs no screen: without X or Wayland, draw through SDL's
+// offscreen (EGL) driver. Chosen explicitly, since SDL's own fallback tries
+// Wayland first and prints an error.
+void ChooseVideoDriverForPictures() {
+    if (!std::getenv("SDL_VIDEODRIVER") && !HasDisplay())
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+}  // namespace
+
+int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
+    const auto size = ParseSize(o.size);
+    if (!size) {
+        std::cerr << "island screenshot: --size " << CheckSize(o.size) << "\n";
+        return 2;
+    }
+    if (!o.showcase && !o.secondsGiven) {
+        std::cerr << "island screenshot: --seconds is required (except with --showcase)\n";
+        return 2;
+    }
+    if (o.autoplay)
+        std::cerr << "island screenshot: --autoplay: no autoplayer yet; the game runs untouched\n";
+    if (o.unlockAll)
+        std::cerr << "island screenshot: --unlock-all: the island's objects are not in the game "
+                     "yet; nothing to unlock\n";
+    ChooseVideoDriverForPictures();
+
+    TempFolder temp("island-shot");
+    const fs::path dataFolder = o.dataDir.empty() ? temp.path : fs::path(o.dataDir);
+    if (dataFolder.empty()) {
+        std::cerr << "island screenshot: cannot make a temporary data folder\n";
+        return 1;
+    }
+
+    std::unique_ptr<engine::Engine> game;
+    if (o.showcase) {
+        game = MakeShowcaseEngine(resources, o.seed);
+    } else {
+        island::GameConfig config;
+        config.resourceRoot = resources;
+        config.dataFolder = dataFolder;
+        config.seed = o.seed;
+        game = island::GameApp::Boot(config);
+        if (!game) {
+            std::cerr << "island screenshot: the game did not boot (see the log above)\n";
+            return 1;
+        }
+    }
+
+    engine::sdl::WindowSettings settings;
+    settings.width = size->width;
+    settings.height = size->height;
+    settings.visible = false;
+    settings.vsync = false;
+    settings.msaaSamples = 4;  // one frame: smooth edges are worth their cost
+    settings.audio = false;
+    std::string error;
+    auto driver = engine::sdl::SdlDriver::Open(*game, settings, error);
+    if (!driver) {
+        std::cerr << "island screenshot: " << error << "\n";
+        return noDisplayExitCode;
+    }
+
+    engine::sdl::DrawList overlay;
+    const bool showcase = o.showcase;
+    driver->RunFor(o.seconds, 60.f);
+    if (showcase)
+        BuildShowcase(*game, resources, size->width, size->height, overlay);
+    const bool written = driver->SaveScreenshot(o.out, showcase ? &overlay : nullptr, error);
+    if (!written)
+        std::cerr << "island screenshot: " << error << "\n";
+    driver->Quit();
+    driver.reset();
+    game.reset();
+    engine::Log::DetachFile();
+    return written ? 0 : 1;
+}
+
+bool PlayInWindow(engine::Engine& game, const std::string& sizeText, std::string& whyNot) {
+    const auto size = ParseSize(sizeText);
+    if (!HasDisplay() && !std::getenv("SDL_VIDEODRIVER")) {
+        whyNot = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+        return false;
+    }
+    engine::sdl::WindowSettings settings;
+    if (size) {
+        settings.width = size->width;
+        settings.height = size->height;
+    }
+    auto driver = engine::sdl::SdlDriver::Open(game, settings, whyNot);
+    if (!driver)
+        return false;
+    driver->Run();
+    const auto t = driver->LastTiming();
+    if (t.samples > 0)
+        engine::Log::InfoF("render: {} frames, median {:.2f} ms, 99th percentile {:.2f} ms",
+                           t.samples, t.frameMedianMs, t.frameP99Ms);
+    return true;
+}
+
+}  // namespace island::app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace island::app {
+
+struct WindowSize {
+    int width = 540;
+    int height = 960;
+};
+
+// "WxH", each side 64 to 8192; nullopt otherwise.
+std::optional<WindowSize> ParseSize(const std::string& text);
+// A CLI11 check: empty when `text` is a valid size, else the reason.
+std::string CheckSize(const std::string& text);
+
+struct ScreenshotOptions {
+    double seconds = 0;
+    bool secondsGiven = false;
+    std::string out;
+    std::string size = "540x960";
+    std::string dataDir;
+    std::uint64_t seed = 1;
+    bool autoplay = false;
+    bool unlockAll = false;
+    bool showcase = false;
+};
+
+// Exit status of `island screenshot` when no display or OpenGL is available
+// (tests skip on it rather than fail).
+inline constexpr int noDisplayExitCode = 3;
+
+// `island screenshot`: boots the game as `island sim` does, runs it the given
+// simulated seconds at full speed, draws one frame offscreen and writes it
+// as a PNG. With --showcase it draws the art laid out instead of the game.
+int RunScreenshot(const ScreenshotOptions& options, const std::filesystem::path& resources);
+
+// Plays a booted game in a window until it quits. False, with the reason,
+// when no window can be opened (the caller falls back to headless play).
+bool PlayInWindow(engine::Engine& game, const std::string& size, std::string& whyNot);
+
+}  // namespace island::app

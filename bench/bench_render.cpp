@@ -1,0 +1,148 @@
+// Frame cost of the window backend on this machine's GL (Mesa's software
+// rasteriser where there is no GPU), drawn offscreen at the phone size:
+// game logic and rendering per frame, median and 99th percentile.
+//
+//   bench_render [--frames N] [--size WxH] [--msaa S] [--meshes N]
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "core/GameApp.h"
+#include "engine/backend/sdl/SdlDriver.h"
+#include "engine/log/Log.h"
+#include "engine/runtime/Engine.h"
+
+namespace {
+
+engine::sdl::MeshDataPtr Box(engine::Color color) {
+    auto mesh = std::make_shared<engine::sdl::MeshData>();
+    const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                  {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+    for (const glm::vec3& n : normals) {
+        const glm::vec3 u = std::fabs(n.y) > 0.5f ? glm::vec3(0, 0, n.y) : glm::vec3(-n.z, 0, n.x);
+        const glm::vec3 v = glm::cross(n, u);
+        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (const glm::vec2 c :
+             {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+            mesh->vertices.push_back({(n + u * c.x + v * c.y) * 0.5f, n, color, {}});
+        mesh->indices.insert(mesh->indices.end(),
+                             {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    return mesh;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(std::floor(p * static_cast<double>(v.size() - 1)))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 300, width = 540, height = 960, msaa = 4, meshes = 400, ui = 40;
+    bool sea = true;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--no-sea"))
+            sea = false;
+    }
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--frames"))
+            frames = std::max(10, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--size"))
+            std::sscanf(argv[i + 1], "%dx%d", &width, &height);
+        else if (!std::strcmp(argv[i], "--msaa"))
+            msaa = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--ui"))
+            ui = std::max(0, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--meshes"))
+            meshes = std::max(0, std::atoi(argv[i + 1]));
+    }
+    if (!getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::Log::SetStderrEnabled(false);
+
+    island::GameConfig config;
+    config.resourceRoot = ISLAND_RESOURCE_DIR;
+    auto game = island::GameApp::Boot(config);
+    if (!game) {
+        std::fprintf(stderr, "bench_render: the game did not boot\n");
+        return 1;
+    }
+    engine::sdl::WindowSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.visible = false;
+    settings.vsync = false;
+    settings.msaaSamples = msaa;
+    settings.audio = false;
+    std::string error;
+    auto driver = engine::sdl::SdlDriver::Open(*game, settings, error);
+    if (!driver) {
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+        return 3;
+    }
+
+    // A stand-in for a grown island until its objects are drawn from the
+    // scene: low-poly boxes over the middle of the view, and a HUD's worth
+    // of UI quads and text.
+    engine::sdl::DrawList load;
+    load.drawSea = sea;
+    const auto box = Box({0.93f, 0.78f, 0.48f, 1.f});
+    for (int i = 0; i < meshes; ++i) {
+        const float x = static_cast<float>(i % 20) - 9.5f, z = static_cast<float>(i / 20) - 9.5f;
+        load.meshes.push_back({box,
+                               glm::translate(glm::mat4(1.f), {x * 1.1f, -0.5f, z * 1.1f}),
+                               {1.f, 1.f, 1.f, 1.f}});
+    }
+    for (int i = 0; i < ui; ++i) {
+        engine::sdl::UiDraw d;
+        d.position = {static_cast<float>(i % 8) * 64.f + 10.f,
+                      static_cast<float>(i / 8) * 40.f + 10.f};
+        d.size = {56, 32};
+        d.color = {0.1f, 0.2f, 0.25f, 0.6f};
+        load.ui.push_back(d);
+        engine::sdl::UiDraw t = d;
+        t.kind = engine::sdl::UiDraw::Kind::Text;
+        t.text = std::to_string(1234 * i);
+        t.fontSize = 18;
+        t.color = {1, 1, 1, 1};
+        load.ui.push_back(t);
+    }
+
+    using clock = std::chrono::steady_clock;
+    std::vector<double> logicMs, renderMs;
+    for (int i = 0; i < frames + 10; ++i) {
+        const auto a = clock::now();
+        driver->Step(1, 1.f / 60.f);
+        const auto b = clock::now();
+        driver->RenderFrame(&load);
+        driver->WaitForGpu();
+        const auto c = clock::now();
+        if (i >= 10) {  // the first frames compile shaders and upload
+            logicMs.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+            renderMs.push_back(std::chrono::duration<double, std::milli>(c - b).count());
+        }
+    }
+    std::vector<double> total(logicMs.size());
+    for (std::size_t i = 0; i < total.size(); ++i)
+        total[i] = logicMs[i] + renderMs[i];
+    std::printf("%s\n", driver->Description().c_str());
+    std::printf("%dx%d, %dx MSAA, %d meshes, %d frames\n", width, height, msaa, meshes, frames);
+    std::printf("logic   median %6.2f ms  p99 %6.2f ms\n", Percentile(logicMs, 0.5),
+                Percentile(logicMs, 0.99));
+    std::printf("render  median %6.2f ms  p99 %6.2f ms\n", Percentile(renderMs, 0.5),
+                Percentile(renderMs, 0.99));
+    std::printf("frame   median %6.2f ms  p99 %6.2f ms\n", Percentile(total, 0.5),
+                Percentile(total, 0.99));
+    driver->Quit();
+    return 0;
+}

@@ -1,0 +1,217 @@
+#include "engine/backend/sdl/GlResourceCache.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+namespace engine::sdl {
+
+unsigned UploadTexture(int width, int height, const unsigned char* rgba, bool mipmaps) {
+    // Premultiplied so that filtering and mipmaps never pull the colour of
+    // transparent pixels into an edge.
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<unsigned char> premultiplied(count * 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned a = rgba[i * 4 + 3];
+        for (int c = 0; c < 3; ++c)
+            premultiplied[i * 4 + static_cast<std::size_t>(c)] = static_cast<unsigned char>(
+                (rgba[i * 4 + static_cast<std::size_t>(c)] * a + 127) / 255);
+        premultiplied[i * 4 + 3] = static_cast<unsigned char>(a);
+    }
+    unsigned id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 premultiplied.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return id;
+}
+
+GlResourceCache::~GlResourceCache() {
+    for (auto& [key, entry] : textures)
+        glDeleteTextures(1, &entry.id);
+    for (auto& [key, entry] : meshes)
+        Free(entry.gpu);
+    if (white)
+        glDeleteTextures(1, &white);
+    if (softDot)
+        glDeleteTextures(1, &softDot);
+}
+
+unsigned GlResourceCache::Texture(const SpritePtr& sprite) {
+    if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
+        sprite->pixels.size() <
+            static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4)
+        return WhiteTexture();
+    auto it = textures.find(sprite.get());
+    if (it != textures.end()) {
+        if (!it->second.owner.expired())
+            return it->second.id;
+        // The address was reused by a new sprite: replace the stale entry.
+        glDeleteTextures(1, &it->second.id);
+        textures.erase(it);
+    }
+    TextureEntry entry{sprite,
+                       UploadTexture(sprite->width, sprite->height, sprite->pixels.data(), true)};
+    ++uploads;
+    textures.emplace(sprite.get(), entry);
+    return entry.id;
+}
+
+GpuMesh GlResourceCache::Upload(const MeshData& mesh) {
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    glBindVertexArray(0);
+    g.indexCount = static_cast<int>(mesh.indices.size());
+    return g;
+}
+
+void GlResourceCache::Free(GpuMesh& mesh) {
+    if (mesh.vao)
+        glDeleteVertexArrays(1, &mesh.vao);
+    if (mesh.vbo)
+        glDeleteBuffers(1, &mesh.vbo);
+    if (mesh.ibo)
+        glDeleteBuffers(1, &mesh.ibo);
+    mesh = {};
+}
+
+bool IndicesFit(const MeshData& mesh) {
+    for (std::uint32_t i : mesh.indices) {
+        if (i >= mesh.vertices.size())
+            return false;
+    }
+    return true;
+}
+
+MeshData SplitFaces(const MeshData& mesh) {
+    MeshData out;
+    out.name = mesh.name;
+    out.vertices.reserve(mesh.indices.size());
+    out.indices.reserve(mesh.indices.size());
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        MeshVertex v[3] = {mesh.vertices[mesh.indices[t]], mesh.vertices[mesh.indices[t + 1]],
+                           mesh.vertices[mesh.indices[t + 2]]};
+        const glm::vec3 n =
+            glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
+        const float length = glm::length(n);
+        for (MeshVertex& vertex : v) {
+            if (length > 1e-12f)
+                vertex.normal = n / length;
+            out.indices.push_back(static_cast<std::uint32_t>(out.vertices.size()));
+            out.vertices.push_back(vertex);
+        }
+    }
+    return out;
+}
+
+const GpuMesh& GlResourceCache::Mesh(const MeshDataPtr& mesh, bool flat) {
+    static const GpuMesh none;
+    if (!mesh || mesh->indices.empty())
+        return none;
+    const MeshKey key{mesh.get(), flat};
+    auto it = meshes.find(key);
+    if (it != meshes.end()) {
+        if (!it->second.owner.expired())
+            return it->second.gpu;
+        // The address was reused by a new mesh: replace the stale entry.
+        Free(it->second.gpu);
+        meshes.erase(it);
+    }
+    // Indices past the vertices would read outside the buffer: such a mesh is
+    // not drawn (and remembered, so it is not checked again every frame).
+    GpuMesh gpu;
+    if (IndicesFit(*mesh)) {
+        gpu = flat ? Upload(SplitFaces(*mesh)) : Upload(*mesh);
+        ++uploads;
+    }
+    return meshes.emplace(key, MeshEntry{mesh, gpu}).first->second.gpu;
+}
+
+unsigned GlResourceCache::WhiteTexture() {
+    if (!white) {
+        const unsigned char pixel[4] = {255, 255, 255, 255};
+        white = UploadTexture(1, 1, pixel, false);
+    }
+    return white;
+}
+
+unsigned GlResourceCache::SoftDotTexture() {
+    if (!softDot) {
+        constexpr int size = 64;
+        std::vector<unsigned char> px(size * size * 4);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / size * 2.f - 1.f;
+                const float dy = (static_cast<float>(y) + 0.5f) / size * 2.f - 1.f;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                const float a = std::clamp(1.f - r, 0.f, 1.f);
+                unsigned char* p = &px[static_cast<std::size_t>((y * size + x) * 4)];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<unsigned char>(std::pow(a, 1.5f) * 255.f);
+            }
+        }
+        softDot = UploadTexture(size, size, px.data(), true);
+    }
+    return softDot;
+}
+
+void GlResourceCache::Sweep() {
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.owner.expired()) {
+            Free(it->second.gpu);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine::sdl

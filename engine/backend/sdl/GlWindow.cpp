@@ -1,0 +1,118 @@
+#include "engine/backend/sdl/GlWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <fmt/format.h>
+
+#include "engine/backend/sdl/SdlDriver.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// SDL is started once per process and stopped when the last window closes.
+int videoUsers = 0;
+
+bool StartVideo(std::string& error) {
+    if (videoUsers++ > 0)
+        return true;
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // A phone game: a mouse press is the single touch, and touches do not
+    // become synthetic mouse presses (both are fed to the input separately).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        --videoUsers;
+        const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+        error = fmt::format("no display could be opened ({}{}{})", SDL_GetError(),
+                            driver ? "; SDL_VIDEODRIVER=" : "", driver ? driver : "");
+        return false;
+    }
+    return true;
+}
+
+void StopVideo() {
+    if (--videoUsers == 0)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+}  // namespace
+
+std::unique_ptr<GlWindow> GlWindow::Open(const WindowSettings& settings, std::string& error) {
+    if (!StartVideo(error))
+        return nullptr;
+    std::unique_ptr<GlWindow> w(new GlWindow());
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The scene is drawn into the renderer's own target; the window's
+    // framebuffer only receives the finished picture.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    w->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                 SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    if (!w->window) {
+        error = fmt::format("the window could not be created: {}", SDL_GetError());
+        StopVideo();
+        return nullptr;
+    }
+    w->context = SDL_GL_CreateContext(w->window);
+    if (!w->context) {
+        // Where desktop GL is missing (a phone, some EGL set-ups) ask for GLES 3.0.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        w->context = SDL_GL_CreateContext(w->window);
+    }
+    if (!w->context) {
+        error = fmt::format("no OpenGL 3.3 or OpenGL ES 3.0 context: {}", SDL_GetError());
+        return nullptr;  // the destructor closes the window
+    }
+    SDL_GL_MakeCurrent(w->window, w->context);
+    if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30)) {
+        error = fmt::format("OpenGL {}.{} is too old (3.3 or ES 3.0 needed)",
+                            epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    w->vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!settings.vsync)
+        SDL_GL_SetSwapInterval(0);
+    w->description = fmt::format(
+        "{} on {} ({} video)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+        reinterpret_cast<const char*>(glGetString(GL_RENDERER)), SDL_GetCurrentVideoDriver());
+    return w;
+}
+
+GlWindow::~GlWindow() {
+    if (context)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    if (window) {
+        SDL_DestroyWindow(window);
+        StopVideo();
+    }
+}
+
+void GlWindow::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window, &width, &height);
+}
+
+void GlWindow::WindowSize(int& width, int& height) const {
+    SDL_GetWindowSize(window, &width, &height);
+}
+
+float GlWindow::PixelScale() const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    WindowSize(ww, wh);
+    DrawableSize(dw, dh);
+    return ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.f;
+}
+
+void GlWindow::Swap() {
+    SDL_GL_SwapWindow(window);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine::sdl {
+
+struct WindowSettings;
+
+// The SDL window and its OpenGL context. The context is OpenGL 3.3 core on
+// the desktop (OpenGL ES 3.0 where only that exists); functions come through
+// epoxy. Sizes are in drawable pixels unless the name says window points.
+class GlWindow {
+  public:
+    // Null with `error` filled when SDL's video or the GL context cannot start.
+    static std::unique_ptr<GlWindow> Open(const WindowSettings& settings, std::string& error);
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    SDL_Window* Handle() const { return window; }
+    void DrawableSize(int& width, int& height) const;
+    void WindowSize(int& width, int& height) const;
+    // Drawable pixels per window point (2 on a high-DPI display).
+    float PixelScale() const;
+    void Swap();
+    bool HasVsync() const { return vsync; }
+    const std::string& Description() const { return description; }
+
+  private:
+    GlWindow() = default;
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;  // SDL_GLContext
+    bool vsync = false;
+    std::string description;  // "OpenGL 4.5 (Core Profile) Mesa ... llvmpipe", for the log
+};
+
+}  // namespace engine::sdl

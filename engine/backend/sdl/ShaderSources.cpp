@@ -1,0 +1,161 @@
+#include "engine/backend/sdl/ShaderSources.h"
+
+namespace engine::sdl::shaders {
+
+const char* const litVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProj;
+uniform vec3 u_lightDir;      // the direction the light travels, unit length
+uniform vec3 u_lightColor;
+uniform vec3 u_skyAmbient;
+uniform vec3 u_groundAmbient;
+uniform vec3 u_cameraPos;
+uniform vec2 u_fogRange;
+out vec4 v_color;
+out vec3 v_light;
+out vec2 v_uv;
+out float v_fog;
+// Light is worked out per vertex: flat-shaded meshes come with one normal
+// per face (their vertices are split), so each facet gets one colour.
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    vec3 n = normalize(u_normalMatrix * a_normal);
+    // Soft wrap-around diffuse keeps the shaded side readable on a phone.
+    float diffuse = clamp(dot(n, -u_lightDir) * 0.8 + 0.2, 0.0, 1.0);
+    vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
+    // Sunlit tops come out near the base colour, shaded sides darker.
+    v_light = ambient + u_lightColor * diffuse * 0.65;
+    v_color = a_color;
+    v_uv = a_uv;
+    v_fog = smoothstep(u_fogRange.x, u_fogRange.y, distance(world.xyz, u_cameraPos));
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const litFragment = R"(
+in vec4 v_color;
+in vec3 v_light;
+in vec2 v_uv;
+in float v_fog;
+uniform vec4 u_color;
+uniform sampler2D u_texture;
+uniform int u_useTexture;
+uniform vec3 u_fogColor;
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec4 base = u_color * v_color;
+    if (u_useTexture != 0)
+        base *= texture(u_texture, v_uv);
+    o_color = vec4(mix(base.rgb * v_light, u_fogColor, v_fog), base.a);
+}
+)";
+
+const char* const waterVertex = R"(
+layout(location = 0) in vec2 a_grid;   // x, z offsets from the sea's centre
+uniform mat4 u_viewProj;
+uniform vec2 u_center;
+uniform float u_seaLevel;
+uniform float u_time;
+uniform float u_cell;      // grid spacing; the centre moves in whole cells
+uniform vec3 u_cameraPos;
+uniform vec2 u_fogRange;
+uniform vec3 u_deepColor;
+uniform vec3 u_shallowColor;
+uniform vec3 u_skyColor;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+// The colour of each facet is worked out once, at its first vertex, and
+// held flat across it: the low-poly look, at almost no cost per pixel.
+flat out vec3 v_color;
+out float v_fog;
+// Three travelling waves (direction x frequency, amplitude, speed); they
+// stay low so floats at sea level sit on the surface.
+const vec2 k0 = vec2(0.36, 0.21);
+const vec2 k1 = vec2(-0.22, 0.41);
+const vec2 k2 = vec2(0.71, -0.53);
+void main() {
+    vec2 p = u_center + a_grid;
+    // Each grid point is nudged by a hash of its world cell, so the facets
+    // are irregular yet stay put while the grid follows the camera.
+    vec2 id = floor(p / u_cell + 0.5);
+    vec2 jitter = fract(sin(vec2(dot(id, vec2(127.1, 311.7)), dot(id, vec2(269.5, 183.3)))) * 43758.55);
+    p += (jitter - 0.5) * u_cell * 0.7;
+    float t = u_time;
+    float a0 = dot(p, k0) + t * 1.10, a1 = dot(p, k1) + t * 1.45, a2 = dot(p, k2) + t * 2.30;
+    float h = 0.060 * sin(a0) + 0.045 * sin(a1) + 0.025 * sin(a2);
+    vec2 slope = 0.060 * cos(a0) * k0 + 0.045 * cos(a1) * k1 + 0.025 * cos(a2) * k2;
+    vec3 world = vec3(p.x, u_seaLevel + h, p.y);
+    gl_Position = u_viewProj * vec4(world, 1.0);
+
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+    // The tilt is exaggerated for shading only, so the facets read clearly
+    // while the waves themselves stay gentle.
+    vec3 facet = normalize(vec3(n.x * 6.0, n.y, n.z * 6.0));
+    vec3 toEye = normalize(u_cameraPos - world);
+    float crest = clamp(h / 0.13 + 0.5, 0.0, 1.0);
+    vec3 color = mix(u_deepColor, u_shallowColor, crest * 0.55);
+    float diffuse = clamp(dot(facet, -u_lightDir) * 0.5 + 0.5, 0.0, 1.0);
+    color *= 0.68 + 0.42 * diffuse * u_lightColor;
+    // Sky reflection at grazing angles, and a sun glint on facets facing it.
+    float f = 1.0 - clamp(dot(n, toEye), 0.0, 1.0);
+    f *= f;
+    color = mix(color, u_skyColor, f * f * 0.5);
+    float g = clamp(dot(facet, normalize(toEye - u_lightDir)), 0.0, 1.0);
+    g *= g; g *= g; g *= g; g *= g; g *= g; g *= g;  // ^64
+    color += u_lightColor * g * 0.3;
+    v_color = color;
+    v_fog = smoothstep(u_fogRange.x, u_fogRange.y, distance(world, u_cameraPos));
+}
+)";
+
+const char* const waterFragment = R"(
+flat in vec3 v_color;
+in float v_fog;
+uniform vec3 u_fogColor;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = vec4(mix(v_color, u_fogColor, v_fog), 1.0);
+}
+)";
+
+const char* const quadVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_glyph;   // x: 1 for a glyph, 0 for a picture; y: the glyph's edge
+uniform mat4 u_matrix;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_glyph;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_glyph = a_glyph;
+    gl_Position = u_matrix * vec4(a_position, 1.0);
+}
+)";
+
+const char* const quadFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_glyph;
+uniform sampler2D u_texture;   // pictures (premultiplied)
+uniform sampler2D u_glyphs;    // the font's distance fields
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec4 c = vec4(v_color.rgb * v_color.a, v_color.a);
+    // Both are sampled so the derivative below stays in uniform control flow.
+    vec4 picture = texture(u_texture, v_uv);
+    float d = texture(u_glyphs, v_uv).r;
+    float w = max(fwidth(d) * 0.75, 1.0 / 255.0);
+    float glyph = smoothstep(v_glyph.y - w, v_glyph.y + w, d);
+    o_color = mix(picture, vec4(glyph), v_glyph.x) * c;
+}
+)";
+
+}  // namespace engine::sdl::shaders

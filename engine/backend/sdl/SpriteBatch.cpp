@@ -1,0 +1,160 @@
+#include "engine/backend/sdl/SpriteBatch.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backend/sdl/ShaderSources.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr std::size_t maxQuads = 16384;  // 65536 vertices: 16-bit indices
+
+}  // namespace
+
+SpriteBatch::~SpriteBatch() {
+    if (vao)
+        glDeleteVertexArrays(1, &vao);
+    if (vbo)
+        glDeleteBuffers(1, &vbo);
+    if (ibo)
+        glDeleteBuffers(1, &ibo);
+}
+
+bool SpriteBatch::Init(std::string& error) {
+    if (!shader.Build("quad", shaders::quadVertex, shaders::quadFragment, error))
+        return false;
+    locMatrix = shader.Location("u_matrix");
+    locTexture = shader.Location("u_texture");
+    locGlyphs = shader.Location("u_glyphs");
+
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    std::vector<std::uint16_t> indices(maxQuads * 6);
+    for (std::size_t q = 0; q < maxQuads; ++q) {
+        const auto base = static_cast<std::uint16_t>(q * 4);
+        const std::uint16_t quad[6] = {
+            base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+            base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
+        for (int i = 0; i < 6; ++i)
+            indices[q * 6 + static_cast<std::size_t>(i)] = quad[i];
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
+                 indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, glyph)));
+    glBindVertexArray(0);
+    vertices.reserve(1024 * 4);
+    return true;
+}
+
+void SpriteBatch::Begin(const glm::mat4& m) {
+    vertices.clear();
+    runs.clear();
+    runStart = 0;
+    matrix = m;
+}
+
+void SpriteBatch::CloseRun() {
+    const std::size_t quads = vertices.size() / 4;
+    if (quads > runStart)
+        runs.push_back({picture, glyphs, runStart, quads - runStart});
+    runStart = quads;
+}
+
+void SpriteBatch::SetTexture(unsigned tex, Mode m) {
+    mode = m;
+    unsigned& slot = m == Mode::Glyph ? glyphs : picture;
+    if (tex == slot)
+        return;
+    // A texture not yet used by the open run is simply taken on.
+    if (slot != 0 && vertices.size() / 4 > runStart)
+        CloseRun();
+    slot = tex;
+}
+
+void SpriteBatch::SetGlyphEdge(float edge) {
+    glyphEdge = edge;
+}
+
+void SpriteBatch::Quad(const glm::vec3 (&c)[4], const glm::vec2& uv0, const glm::vec2& uv1,
+                       const Color& color) {
+    Quad(c, uv0, uv1, color, color);
+}
+
+void SpriteBatch::Quad(const glm::vec3 (&c)[4], const glm::vec2& uv0, const glm::vec2& uv1,
+                       const Color& top, const Color& bottom) {
+    if (vertices.size() / 4 >= maxQuads) {
+        // More than one upload can index: draw what there is and go on.
+        Draw();
+    }
+    const glm::vec2 g{mode == Mode::Glyph ? 1.f : 0.f, glyphEdge};
+    vertices.push_back({c[0], {uv0.x, uv0.y}, top, g});
+    vertices.push_back({c[1], {uv1.x, uv0.y}, top, g});
+    vertices.push_back({c[2], {uv1.x, uv1.y}, bottom, g});
+    vertices.push_back({c[3], {uv0.x, uv1.y}, bottom, g});
+}
+
+void SpriteBatch::Rect(const glm::vec2& p, const glm::vec2& s, const glm::vec2& uv0,
+                       const glm::vec2& uv1, const Color& color) {
+    const glm::vec3 corners[4] = {
+        {p.x, p.y, 0.f}, {p.x + s.x, p.y, 0.f}, {p.x + s.x, p.y + s.y, 0.f}, {p.x, p.y + s.y, 0.f}};
+    Quad(corners, uv0, uv1, color);
+}
+
+void SpriteBatch::Draw() {
+    CloseRun();
+    if (runs.empty()) {
+        vertices.clear();
+        runStart = 0;
+        return;
+    }
+    shader.Use();
+    glUniformMatrix4fv(locMatrix, 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniform1i(locTexture, 0);
+    glUniform1i(locGlyphs, 1);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    for (const Run& r : runs) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, r.glyphs ? r.glyphs : r.picture);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, r.picture ? r.picture : r.glyphs);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.quadCount * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(r.firstQuad * 6 * sizeof(std::uint16_t)));
+        ++drawCalls;
+    }
+    glBindVertexArray(0);
+    vertices.clear();
+    runs.clear();
+    runStart = 0;
+}
+
+void SpriteBatch::End() {
+    Draw();
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/backend/sdl/Shader.h"
+#include "engine/object/Color.h"
+
+namespace engine::sdl {
+
+// Textured quads in submission order: the UI, text, particles, labels.
+// Pictures and glyphs mix in one draw (the font's texture has its own unit),
+// so a draw ends only where the picture texture or the font changes; all
+// the quads of a pass (Begin to End) are uploaded at once at End, since a
+// software rasteriser pays dearly for every draw and buffer update.
+// Colours are straight alpha; textures are premultiplied (GlResourceCache).
+class SpriteBatch {
+  public:
+    enum class Mode { Picture = 0, Glyph = 1 };
+
+    struct Vertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        Color color;
+        glm::vec2 glyph;  // 1 for a glyph (else 0), and the glyph's edge
+    };
+
+    SpriteBatch() = default;
+    ~SpriteBatch();
+    SpriteBatch(const SpriteBatch&) = delete;
+    SpriteBatch& operator=(const SpriteBatch&) = delete;
+
+    bool Init(std::string& error);
+
+    // Starts a pass under one matrix (pixels to clip space for the screen,
+    // view-projection for the world); End draws it with the GL state then set.
+    void Begin(const glm::mat4& matrix);
+    // The picture texture (Picture) or the font's (Glyph) of the next quads.
+    void SetTexture(unsigned texture, Mode mode = Mode::Picture);
+    // The distance-field value drawn as the glyph's edge: lower is bolder
+    // (outlines are drawn with a low edge under the text).
+    void SetGlyphEdge(float edge);
+    // A quad from four corners (top-left, top-right, bottom-right, bottom-left).
+    void Quad(const glm::vec3 (&corners)[4], const glm::vec2& uv0, const glm::vec2& uv1,
+              const Color& color);
+    // The same with one colour along the top edge and another along the bottom.
+    void Quad(const glm::vec3 (&corners)[4], const glm::vec2& uv0, const glm::vec2& uv1,
+              const Color& top, const Color& bottom);
+    // An axis-aligned rectangle in the x-y plane (screen pixels, y down).
+    void Rect(const glm::vec2& topLeft, const glm::vec2& size, const glm::vec2& uv0,
+              const glm::vec2& uv1, const Color& color);
+    void End();
+
+    int DrawCalls() const { return drawCalls; }
+    void ResetStats() { drawCalls = 0; }
+
+  private:
+    struct Run {
+        unsigned picture, glyphs;
+        std::size_t firstQuad, quadCount;
+    };
+    void CloseRun();
+    void Draw();
+
+    Shader shader;
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    std::vector<Vertex> vertices;
+    std::vector<Run> runs;
+    glm::mat4 matrix{1.f};
+    std::size_t runStart = 0;  // first quad of the open run
+    unsigned picture = 0;
+    unsigned glyphs = 0;
+    Mode mode = Mode::Picture;
+    float glyphEdge = 0.5f;
+    int drawCalls = 0;
+    int locMatrix = -1, locTexture = -1, locGlyphs = -1;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <span>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/Ray.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+enum class QueryTriggerInteraction {
+    Collide,  // triggers are hit like other colliders
+    Ignore,   // triggers are passed through
+};
+
+// Queries against the colliders of the current engine's scene. Layer masks
+// hold one bit per object layer (0..31); objects on other layers are hit only
+// by kAllLayers. A query never allocates. Without a running engine nothing
+// is hit.
+//
+// A ray does not hit a collider it starts inside, nor does a sphere cast hit
+// one the sphere already overlaps where it starts.
+class Physics {
+  public:
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    static constexpr int kIgnoreRaycastLayer = 2;
+    static constexpr std::uint32_t kAllLayers = ~0u;
+    static constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
+
+    // The nearest hit along the ray within maxDistance.
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                        float maxDistance = kInfinity,
+                        std::uint32_t layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        std::uint32_t layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+
+    // The nearest collider a sphere of `radius` touches moving from origin
+    // along the direction within maxDistance (radius 0: a ray).
+    static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                           RaycastHit& hit, float maxDistance = kInfinity,
+                           std::uint32_t layerMask = kDefaultRaycastLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static bool SphereCast(const Ray& ray, float radius, RaycastHit& hit,
+                           float maxDistance = kInfinity,
+                           std::uint32_t layerMask = kDefaultRaycastLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+
+    // Every collider the moving sphere touches, nearest first, into the
+    // caller's buffer; returns how many were written. When there are more
+    // than fit, the nearest are kept.
+    static int SphereCastNonAlloc(
+        const glm::vec3& origin, float radius, const glm::vec3& direction,
+        std::span<RaycastHit> results, float maxDistance = kInfinity,
+        std::uint32_t layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static int SphereCastNonAlloc(
+        const Ray& ray, float radius, std::span<RaycastHit> results, float maxDistance = kInfinity,
+        std::uint32_t layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+};
+
+}  // namespace engine

@@ -1,0 +1,525 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+namespace {
+
+// ---- Bullet's allocations, counted ---------------------------------------
+
+std::uint64_t bulletAllocations = 0;
+
+void* CountingAlloc(size_t size) {
+    ++bulletAllocations;
+    return std::malloc(size);
+}
+
+void CountingFree(void* block) {
+    std::free(block);
+}
+
+void CountBulletAllocations() {
+    // Installed before the first Bullet object exists; the default allocator
+    // is malloc and free too, so the two can never be mixed up.
+    static const bool installed = [] {
+        btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+        return true;
+    }();
+    (void)installed;
+}
+
+// ---- Conversions ---------------------------------------------------------
+
+btVector3 Bt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+
+glm::vec3 Glm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool Finite(const ColliderShape& s) {
+    return Finite(s.halfExtents) && std::isfinite(s.radius) && std::isfinite(s.straight);
+}
+
+// The smallest size Bullet is given, so GJK never meets a flat shape.
+constexpr float kMinSize = 1e-4f;
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            return std::make_unique<btBoxShape>(Bt(glm::max(s.halfExtents, glm::vec3(kMinSize))));
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(s.radius, kMinSize));
+        case ColliderShape::Kind::Capsule: {
+            const float r = std::max(s.radius, kMinSize);
+            if (s.straight <= 0.f)
+                return std::make_unique<btSphereShape>(r);
+            if (s.axis == 0)
+                return std::make_unique<btCapsuleShapeX>(r, s.straight);
+            if (s.axis == 2)
+                return std::make_unique<btCapsuleShapeZ>(r, s.straight);
+            return std::make_unique<btCapsuleShape>(r, s.straight);
+        }
+    }
+    return std::make_unique<btSphereShape>(kMinSize);
+}
+
+btDefaultCollisionConstructionInfo SmallPools() {
+    // Only queries run here: no contact manifolds, no collision algorithms.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
+    return info;
+}
+
+struct Body {
+    Collider* collider = nullptr;
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionShape> shape;
+    ColliderShape built;
+    bool dirty = true;
+    bool warned = false;  // about a pose or size that is not finite
+};
+
+PhysicsWorld* cachedWorld = nullptr;
+const Engine* cachedEngine = nullptr;
+
+// ---- Query callbacks -----------------------------------------------------
+
+struct Filter {
+    std::uint32_t mask;
+    bool ignoreTriggers;
+
+    bool Accepts(const btBroadphaseProxy* proxy) const {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* c = static_cast<const Collider*>(object->getUserPointer());
+        if (!c || !c->IsQueryable() || (ignoreTriggers && c->isTrigger) || c->IsBeingDestroyed())
+            return false;
+        const GameObject& g = c->gameObject();
+        if (g.IsBeingDestroyed())
+            return false;
+        const int layer = g.Layer();
+        if (layer < 0 || layer >= 32)
+            return mask == Physics::kAllLayers;
+        return ((mask >> layer) & 1u) != 0;
+    }
+};
+
+// Keeps the nearest hits, sorted, in a caller's buffer.
+class HitList {
+  public:
+    explicit HitList(std::span<RaycastHit> out) : out(out) {}
+    int Count() const { return count; }
+    void Add(const RaycastHit& h) {
+        const auto size = static_cast<int>(out.size());
+        if (size == 0)
+            return;
+        if (count == size) {
+            if (h.distance >= out[count - 1].distance)
+                return;
+            --count;  // the farthest makes room
+        }
+        int i = count;
+        for (; i > 0 && out[i - 1].distance > h.distance; --i)
+            out[i] = out[i - 1];
+        out[i] = h;
+        ++count;
+    }
+
+  private:
+    std::span<RaycastHit> out;
+    int count = 0;
+};
+
+RaycastHit MakeHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
+                   float fraction, float length) {
+    RaycastHit hit;
+    hit.collider = static_cast<Collider*>(object->getUserPointer());
+    hit.point = Glm(point);
+    const glm::vec3 n = Glm(normal);
+    const float len = glm::length(n);
+    hit.normal = len > 0.f ? n / len : glm::vec3(0.f);
+    hit.distance = fraction * length;
+    return hit;
+}
+
+btVector3 WorldNormal(const btCollisionObject* object, const btVector3& n, bool inWorld) {
+    return inWorld ? n : object->getWorldTransform().getBasis() * n;
+}
+
+// Rays and sweeps that start inside a collider report it at fraction 0: that
+// is not a hit (see Physics.h).
+constexpr float kStartsInside = 1e-6f;
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    RayCallback(const Filter& f, const btVector3& from, const btVector3& to, float length,
+                HitList* all)
+        : filter(f), from(from), to(to), length(length), all(all) {
+        // Bullet's default ray test against convex shapes stops within about
+        // 0.01 of a surface, so rays passing that close count as hits; the GJK
+        // one is exact to 1e-4 at much the same cost on our shapes.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+        if (r.m_hitFraction <= kStartsInside)
+            return m_closestHitFraction;
+        btVector3 point;
+        point.setInterpolate3(from, to, r.m_hitFraction);
+        const RaycastHit h = MakeHit(r.m_collisionObject, point,
+                                     WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, inWorld),
+                                     r.m_hitFraction, length);
+        if (all) {
+            all->Add(h);
+            return m_closestHitFraction;  // unchanged, so every hit comes
+        }
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = r.m_hitFraction;
+        best = h;
+        return r.m_hitFraction;
+    }
+
+    Filter filter;
+    btVector3 from, to;
+    float length;
+    HitList* all;
+    RaycastHit best;
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(const Filter& f, float length, HitList* all)
+        : filter(f), length(length), all(all) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
+        if (r.m_hitFraction <= kStartsInside)
+            return m_closestHitFraction;
+        // m_hitPointLocal is a world point despite its name.
+        const RaycastHit h =
+            MakeHit(r.m_hitCollisionObject, r.m_hitPointLocal,
+                    WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, inWorld),
+                    r.m_hitFraction, length);
+        if (all) {
+            all->Add(h);
+            return m_closestHitFraction;  // never lowered, or later hits are dropped
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        found = true;
+        best = h;
+        return r.m_hitFraction;
+    }
+
+    Filter filter;
+    float length;
+    HitList* all;
+    bool found = false;
+    RaycastHit best;
+};
+
+}  // namespace
+
+// ---- The world -----------------------------------------------------------
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config{SmallPools()};
+    btCollisionDispatcher dispatcher{&config};
+    btNullPairCache pairs;  // queries only: overlapping pairs are never wanted
+    btDbvtBroadphase broadphase{&pairs};
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::vector<Body> bodies;
+    std::uint64_t syncedStamp = 0;
+    bool anyChanged = false;
+
+    ~Impl() {
+        for (Body& b : bodies)
+            world.removeCollisionObject(b.object.get());
+    }
+
+    void Refresh(Body& b, bool inWorld);
+    float Reach(const Query& q) const;
+};
+
+void PhysicsWorld::Impl::Refresh(Body& b, bool inWorld) {
+    Collider& c = *b.collider;
+    const Transform& t = c.transform();
+    const glm::vec3 pos = t.TransformPoint(c.center);
+    const glm::quat rot = t.Rotation();
+    const ColliderShape shape = c.WorldShape(t.LossyScale());
+    b.dirty = false;
+    if (!Finite(pos) || !Finite(shape) || !std::isfinite(rot.w) ||
+        !Finite(glm::vec3(rot.x, rot.y, rot.z))) {
+        if (!b.warned)
+            Log::WarningF(
+                "collider on \"{}\" has no finite position or size; queries pass "
+                "through it",
+                c.gameObject().Name());
+        b.warned = true;
+        c.queryable = false;
+        if (!b.shape) {  // a body needs some shape to enter the world
+            b.shape = std::make_unique<btSphereShape>(kMinSize);
+            b.object->setCollisionShape(b.shape.get());
+        }
+        return;
+    }
+    b.warned = false;
+    if (!b.shape || !(shape == b.built)) {
+        auto s = MakeShape(shape);
+        b.object->setCollisionShape(s.get());
+        b.shape = std::move(s);
+        b.built = shape;
+    }
+    const btTransform pose(btQuaternion(rot.x, rot.y, rot.z, rot.w), Bt(pos));
+    b.object->setWorldTransform(pose);
+    if (inWorld)
+        world.updateSingleAabb(b.object.get());
+    btVector3 lo, hi;
+    b.shape->getAabb(pose, lo, hi);
+    c.worldBounds = Bounds::FromMinMax(Glm(lo), Glm(hi));
+    c.queryable = true;
+}
+
+float PhysicsWorld::Impl::Reach(const Query& q) const {
+    // An unlimited query stops past the farthest corner of the world's box,
+    // which keeps Bullet's fractions precise.
+    btVector3 lo, hi;
+    broadphase.getBroadphaseAabb(lo, hi);
+    const glm::vec3 far = glm::max(glm::abs(Glm(lo) - q.origin), glm::abs(Glm(hi) - q.origin));
+    const float all = glm::length(far) + q.radius + 1.f;
+    return std::min(q.maxDistance, all);
+}
+
+PhysicsWorld::PhysicsWorld() {
+    CountBulletAllocations();
+    impl = std::make_unique<Impl>();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Body& b : impl->bodies) {
+        b.collider->world = nullptr;
+        b.collider->slot = -1;
+        b.collider->queryable = false;
+    }
+    if (cachedWorld == this) {
+        cachedWorld = nullptr;
+        cachedEngine = nullptr;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    const Engine* e = Engine::TryCurrent();
+    if (!e)
+        return nullptr;
+    if (e != cachedEngine || !cachedWorld) {
+        cachedEngine = e;
+        cachedWorld = e->GetSystem<PhysicsWorld>();
+    }
+    return cachedWorld;
+}
+
+std::uint64_t PhysicsWorld::BulletAllocations() {
+    return bulletAllocations;
+}
+
+std::size_t PhysicsWorld::ColliderCount() const {
+    return impl->bodies.size();
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c.world)
+        return;
+    Body b;
+    b.collider = &c;
+    b.object = std::make_unique<btCollisionObject>();
+    b.object->setUserPointer(&c);
+    c.world = this;
+    c.slot = static_cast<int>(impl->bodies.size());
+    impl->Refresh(b, false);
+    impl->world.addCollisionObject(b.object.get());
+    impl->bodies.push_back(std::move(b));
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (c.world != this)
+        return;
+    auto& bodies = impl->bodies;
+    const auto i = static_cast<std::size_t>(c.slot);
+    impl->world.removeCollisionObject(bodies[i].object.get());
+    if (i + 1 != bodies.size()) {
+        bodies[i] = std::move(bodies.back());
+        bodies[i].collider->slot = static_cast<int>(i);
+    }
+    bodies.pop_back();
+    c.world = nullptr;
+    c.slot = -1;
+    c.queryable = false;
+}
+
+void PhysicsWorld::MarkChanged(Collider& c) {
+    if (c.world != this)
+        return;
+    impl->bodies[static_cast<std::size_t>(c.slot)].dirty = true;
+    impl->anyChanged = true;
+}
+
+void PhysicsWorld::Sync() {
+    const std::uint64_t stamp = Transform::GlobalChangeStamp();
+    if (stamp == impl->syncedStamp && !impl->anyChanged)
+        return;
+    for (Body& b : impl->bodies) {
+        if (b.dirty || b.collider->transform().MovedSince(impl->syncedStamp))
+            impl->Refresh(b, true);
+    }
+    impl->syncedStamp = stamp;
+    impl->anyChanged = false;
+}
+
+namespace {
+
+// The query's direction made unit length and its radius made safe; false
+// when nothing can be hit.
+bool Prepare(PhysicsWorld::Query& q) {
+    if (!Finite(q.origin) || !Finite(q.direction) || !std::isfinite(q.radius) ||
+        std::isnan(q.maxDistance) || q.maxDistance <= 0.f)
+        return false;
+    q.direction = Ray::Normalized(q.direction);
+    if (q.direction == glm::vec3(0.f))
+        return false;
+    q.radius = std::max(q.radius, 0.f);
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Closest(const Query& query, RaycastHit& hit) {
+    Query q = query;
+    if (!Prepare(q))
+        return false;
+    Sync();
+    if (impl->bodies.empty())
+        return false;
+    const float length = impl->Reach(q);
+    if (!(length > 0.f))
+        return false;
+    const Filter filter{q.layerMask, q.triggers == QueryTriggerInteraction::Ignore};
+    const btVector3 from = Bt(q.origin), to = Bt(q.origin + q.direction * length);
+    if (q.radius == 0.f) {
+        RayCallback cb(filter, from, to, length, nullptr);
+        impl->world.rayTest(from, to, cb);
+        if (!cb.hasHit())
+            return false;
+        hit = cb.best;
+        return true;
+    }
+    SweepCallback cb(filter, length, nullptr);
+    const btSphereShape sphere(q.radius);
+    btTransform start, end;
+    start.setIdentity();
+    end.setIdentity();
+    start.setOrigin(from);
+    end.setOrigin(to);
+    impl->world.convexSweepTest(&sphere, start, end, cb);
+    if (!cb.found)
+        return false;
+    hit = cb.best;
+    return true;
+}
+
+int PhysicsWorld::All(const Query& query, std::span<RaycastHit> results) {
+    Query q = query;
+    if (!Prepare(q) || results.empty())
+        return 0;
+    Sync();
+    if (impl->bodies.empty())
+        return 0;
+    const float length = impl->Reach(q);
+    if (!(length > 0.f))
+        return 0;
+    const Filter filter{q.layerMask, q.triggers == QueryTriggerInteraction::Ignore};
+    const btVector3 from = Bt(q.origin), to = Bt(q.origin + q.direction * length);
+    HitList hits(results);
+    if (q.radius == 0.f) {
+        RayCallback cb(filter, from, to, length, &hits);
+        impl->world.rayTest(from, to, cb);
+        return hits.Count();
+    }
+    SweepCallback cb(filter, length, &hits);
+    const btSphereShape sphere(q.radius);
+    btTransform start, end;
+    start.setIdentity();
+    end.setIdentity();
+    start.setOrigin(from);
+    end.setOrigin(to);
+    impl->world.convexSweepTest(&sphere, start, end, cb);
+    return hits.Count();
+}
+
+// ---- The static facade ---------------------------------------------------
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                      float maxDistance, std::uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w && w->Closest({origin, direction, maxDistance, 0.f, layerMask, triggers}, hit);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                         RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+                         QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w && w->Closest({origin, direction, maxDistance, radius, layerMask, triggers}, hit);
+}
+
+bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
+                         std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+    return SphereCast(ray.origin, radius, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+int Physics::SphereCastNonAlloc(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                std::span<RaycastHit> results, float maxDistance,
+                                std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w ? w->All({origin, direction, maxDistance, radius, layerMask, triggers}, results) : 0;
+}
+
+int Physics::SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
+                                float maxDistance, std::uint32_t layerMask,
+                                QueryTriggerInteraction triggers) {
+    return SphereCastNonAlloc(ray.origin, radius, ray.direction, results, maxDistance, layerMask,
+                              triggers);
+}
+
+GameObject* RaycastHit::gameObject() const {
+    return collider ? &collider->gameObject() : nullptr;
+}
+
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/render/RenderWorld.h"
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
+
+namespace engine {
+
+RenderWorld::RenderWorld() = default;
+RenderWorld::~RenderWorld() = default;
+
+RenderWorld* RenderWorld::Current() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->GetSystem<RenderWorld>() : nullptr;
+}
+
+void RenderWorld::Advance(const TimeState& time) {
+    // Neither step calls game code, so the lists cannot change under the loops.
+    for (Animator* a : animators) {
+        a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? time.unscaledDeltaTime
+                                                                     : time.deltaTime);
+    }
+    for (ParticleSystem* ps : particleSystems)
+        ps->Step(ps->useUnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
+}
+
+void RenderWorld::CamerasInDrawOrder(std::vector<Camera*>& out) const {
+    out.assign(cameras.begin(), cameras.end());
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+void RenderWorld::RegisterMesh(std::string name, MeshPtr mesh) {
+    namedMeshes[std::move(name)] = std::move(mesh);
+}
+
+MeshPtr RenderWorld::FindMesh(std::string_view name) const {
+    auto it = namedMeshes.find(std::string(name));
+    return it == namedMeshes.end() ? nullptr : it->second;
+}
+
+MeshPtr RenderWorld::LoadMesh(Resources& resources, std::string_view path) {
+    const std::string key(path);
+    if (auto it = meshFiles.find(key); it != meshFiles.end())
+        return it->second;
+    MeshPtr result;
+    if (auto j = resources.LoadJson(path)) {
+        std::string error;
+        if (auto mesh = Mesh::FromJson(*j, error)) {
+            if (mesh->name.empty())
+                mesh->name = key;
+            result = std::make_shared<const Mesh>(std::move(*mesh));
+        } else {
+            Log::ErrorF("mesh \"{}\" is broken: {}", key, error);
+        }
+    } else if (!resources.Exists(path, ".json")) {
+        Log::ErrorF("mesh \"{}\" not found", key);
+    }
+    meshFiles[key] = result;
+    return result;
+}
+
+AnimatorControllerPtr RenderWorld::LoadController(Resources& resources, std::string_view path) {
+    const std::string key(path);
+    if (auto it = controllerFiles.find(key); it != controllerFiles.end())
+        return it->second;
+    AnimatorControllerPtr result;
+    if (auto j = resources.LoadJson(path)) {
+        std::vector<std::string> warnings;
+        auto c = AnimatorController::FromJson(*j, warnings);
+        for (const auto& w : warnings)
+            Log::WarningF("animator controller \"{}\": {}", key, w);
+        if (c) {
+            if (c->name.empty())
+                c->name = key;
+            result = std::make_shared<const AnimatorController>(std::move(*c));
+        }
+    } else if (!resources.Exists(path, ".json")) {
+        Log::ErrorF("animator controller \"{}\" not found", key);
+    }
+    controllerFiles[key] = result;
+    return result;
+}
+
+}  // namespace engine

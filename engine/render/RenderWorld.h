@@ -1,0 +1,93 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/runtime/EngineSystem.h"
+
+namespace engine {
+
+class Animator;
+class AnimatorController;
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class TextMesh;
+class Resources;
+
+// What there is to draw, per engine: every render component that is enabled
+// on an active object, listed in the order it became so, plus the shared
+// assets they use (named meshes built in code, and mesh files and animator
+// controllers loaded by path, each loaded once; materials are Resources').
+//
+// It is also the engine system that advances animators and particle systems,
+// once a frame after the update pass, so parameters and plays set in an
+// Update take effect in the same frame.
+//
+// A renderer reads the lists after Engine::Frame and changes nothing.
+class RenderWorld final : public EngineSystem {
+  public:
+    RenderWorld();
+    ~RenderWorld() override;
+    RenderWorld(const RenderWorld&) = delete;
+    RenderWorld& operator=(const RenderWorld&) = delete;
+
+    // The current engine's, or null without an engine.
+    static RenderWorld* Current();
+
+    Phase GetPhase() const override { return Phase::AfterUpdate; }
+    void Advance(const TimeState& time) override;
+
+    const std::vector<Camera*>& Cameras() const { return cameras; }
+    const std::vector<Light*>& Lights() const { return lights; }
+    const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers; }
+    const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems; }
+    const std::vector<Animator*>& Animators() const { return animators; }
+    const std::vector<TextMesh*>& TextMeshes() const { return textMeshes; }
+    // The cameras in drawing order: by depth, then by the list order.
+    void CamerasInDrawOrder(std::vector<Camera*>& out) const;
+
+    // Meshes built in code, by the name templates use ("Art/LandTile").
+    void RegisterMesh(std::string name, MeshPtr mesh);
+    MeshPtr FindMesh(std::string_view name) const;
+
+    // Resource files by path without extension; null (and an error line)
+    // when missing or malformed. Results, failures included, are kept.
+    MeshPtr LoadMesh(Resources& resources, std::string_view path);
+    std::shared_ptr<const AnimatorController> LoadController(Resources& resources,
+                                                             std::string_view path);
+
+    // Component side: OnEnable adds, OnDisable (or the destructor) removes.
+    void Add(Camera* c) { cameras.push_back(c); }
+    void Remove(Camera* c) { std::erase(cameras, c); }
+    void Add(Light* c) { lights.push_back(c); }
+    void Remove(Light* c) { std::erase(lights, c); }
+    void Add(MeshRenderer* c) { meshRenderers.push_back(c); }
+    void Remove(MeshRenderer* c) { std::erase(meshRenderers, c); }
+    void Add(ParticleSystem* c) { particleSystems.push_back(c); }
+    void Remove(ParticleSystem* c) { std::erase(particleSystems, c); }
+    void Add(Animator* c) { animators.push_back(c); }
+    void Remove(Animator* c) { std::erase(animators, c); }
+    void Add(TextMesh* c) { textMeshes.push_back(c); }
+    void Remove(TextMesh* c) { std::erase(textMeshes, c); }
+
+  private:
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<MeshRenderer*> meshRenderers;
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<Animator*> animators;
+    std::vector<TextMesh*> textMeshes;
+
+    std::unordered_map<std::string, MeshPtr> namedMeshes;
+    std::unordered_map<std::string, MeshPtr> meshFiles;
+    std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> controllerFiles;
+};
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "engine/prefs/DataFolder.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs the executable with `env` changed (an empty value unsets the
+// variable); `stopAfterMs` > 0 sends SIGTERM after that long.
+RunResult Exec(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+               const fs::path& errFile, int stopAfterMs = 0) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        for (const auto& [k, v] : env) {
+            if (v.empty())
+                unsetenv(k.c_str());
+            else
+                setenv(k.c_str(), v.c_str(), 1);
+        }
+        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(err, 2);
+        std::vector<std::string> copy = args;
+        std::string bin = ISLAND_BINARY;
+        std::vector<char*> argv{bin.data()};
+        for (auto& a : copy)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(bin.c_str(), argv.data());
+        _exit(127);
+    }
+    if (stopAfterMs > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(stopAfterMs));
+        kill(pid, SIGTERM);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(errFile)};
+}
+
+class ScreenshotCliTest : public ::testing::Test {
+  protected:
+    testing_support::TempDir tmp;
+    // Offscreen (EGL) rendering, no X, Mesa's cache kept in the test's folder.
+    std::map<std::string, std::string> Offscreen() const {
+        return {{"SDL_VIDEODRIVER", "offscreen"},
+                {"DISPLAY", ""},
+                {"WAYLAND_DISPLAY", ""},
+                {"MESA_SHADER_CACHE_DIR", (tmp.Path() / "mesa").string()}};
+    }
+    RunResult Shoot(const std::vector<std::string>& args) {
+        return Exec(args, Offscreen(), tmp.Path() / "err.txt");
+    }
+};
+
+constexpr int noDisplay = 3;
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    bool Load(const fs::path& file) {
+        int n = 0;
+        unsigned char* d = stbi_load(file.c_str(), &w, &h, &n, 3);
+        if (!d)
+            return false;
+        rgb.assign(d, d + static_cast<std::size_t>(w * h * 3));
+        stbi_image_free(d);
+        return true;
+    }
+    const unsigned char* At(int x, int y) const {
+        return &rgb[static_cast<std::size_t>((y * w + x) * 3)];
+    }
+};
+
+TEST_F(ScreenshotCliTest, WritesThePictureOfTheGameWithTheSeaAtTheBottom) {
+    const fs::path out = tmp.Path() / "shot.png";
+    const RunResult r =
+        Shoot({"screenshot", "--seconds", "2", "--out", out.string(), "--size", "270x480"});
+    if (r.exitCode == noDisplay)
+        GTEST_SKIP() << "no offscreen OpenGL here: " << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Png png;
+    ASSERT_TRUE(png.Load(out));
+    EXPECT_EQ(png.w, 270);
+    EXPECT_EQ(png.h, 480);
+    const unsigned char* sea = png.At(135, 470);
+    EXPECT_GT(sea[1] - sea[0], 50) << int(sea[0]) << "," << int(sea[1]) << "," << int(sea[2]);
+    EXPECT_GT(sea[2] - sea[0], 50);
+    EXPECT_FALSE(fs::exists(tmp.Path() / "shot.png.partial"));
+}
+
+TEST_F(ScreenshotCliTest, TheShowcaseLaysOutEverySpriteOfTheAtlas) {
+    const fs::path out = tmp.Path() / "showcase.png";
+    const RunResult r = Shoot({"screenshot", "--showcase", "--out", out.string()});
+    if (r.exitCode == noDisplay)
+        GTEST_SKIP() << "no offscreen OpenGL here: " << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Png png;
+    ASSERT_TRUE(png.Load(out));
+    EXPECT_EQ(png.w, 540);
+    EXPECT_EQ(png.h, 960);
+    // A picture full of art, not a flat fill: many distinct colours in the
+    // panel area, the gem's blue and the buttons' green among them.
+    std::set<int> colours;
+    bool gemBlue = false, leafGreen = false;
+    for (int y = 300; y < 950; y += 2) {
+        for (int x = 0; x < 540; x += 2) {
+            const unsigned char* c = png.At(x, y);
+            colours.insert((c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3));
+            gemBlue |= c[2] > 200 && c[0] < 120 && c[1] > 150;
+            leafGreen |= c[1] > 150 && c[0] < 150 && c[2] < 100;
+        }
+    }
+    EXPECT_GT(colours.size(), 500u);
+    EXPECT_TRUE(gemBlue);
+    EXPECT_TRUE(leafGreen);
+}
+
+TEST_F(ScreenshotCliTest, BadRequestsSayWhatIsWrong) {
+    const std::string out = (tmp.Path() / "x.png").string();
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    } cases[] = {
+        {{"screenshot", "--out", out}, 2, "--seconds"},
+        {{"screenshot", "--seconds", "1"}, 2, "--out"},
+        {{"screenshot", "--seconds", "1", "--out", out, "--size", "100"}, 2, "WxH"},
+        {{"screenshot", "--seconds", "1", "--out", out, "--size", "10x10"}, 2, "WxH"},
+        {{"screenshot", "--seconds", "-3", "--out", out}, 2, "--seconds"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Shoot(c.args);
+        EXPECT_EQ(r.exitCode, c.code) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(ScreenshotCliTest, AnUnwritablePictureFailsAndSaysWhere) {
+    const fs::path out = tmp.Path() / "no-such-folder" / "shot.png";
+    const RunResult r =
+        Shoot({"screenshot", "--seconds", "0", "--out", out.string(), "--size", "128x128"});
+    if (r.exitCode == noDisplay)
+        GTEST_SKIP() << "no offscreen OpenGL here: " << r.err;
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("no-such-folder"), std::string::npos) << r.err;
+}
+
+TEST_F(ScreenshotCliTest, FlagsOfFeaturesStillToComeAreAcceptedAndNamed) {
+    const fs::path out = tmp.Path() / "shot.png";
+    const RunResult r = Shoot({"screenshot", "--seconds", "0", "--out", out.string(), "--size",
+                               "128x128", "--autoplay", "--unlock-all"});
+    if (r.exitCode == noDisplay)
+        GTEST_SKIP() << "no offscreen OpenGL here: " << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("--autoplay"), std::string::npos);
+    EXPECT_NE(r.err.find("--unlock-all"), std::string::npos);
+}
+
+TEST_F(ScreenshotCliTest, PlayWithoutADisplayFallsBackToHeadlessAndSaysSo) {
+    const fs::path data = tmp.Path() / "data";
+    const RunResult r = Exec({"play", "--data-dir", data.string()},
+                             {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+                             tmp.Path() / "play-err.txt", 1500);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("no window"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("headless"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(engine::DataFolder::PrefsFile(data))) << "the game did not run";
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+
+#include "engine/backend/sdl/SdlDriver.h"
+#include "support/EngineFixture.h"
+
+namespace testing_support {
+
+// An RGB picture read back from a PNG, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    bool Load(const std::filesystem::path& file) {
+        int n = 0;
+        unsigned char* data = stbi_load(file.string().c_str(), &width, &height, &n, 3);
+        if (!data)
+            return false;
+        rgb.assign(data,
+                   data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    struct Rgb {
+        int r, g, b;
+    };
+    Rgb At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                               static_cast<std::size_t>(x)) *
+                              3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+// A headless engine with an SDL window drawn through the offscreen (EGL)
+// driver, so no X server is needed; Mesa's shader cache goes to a folder of
+// the test. Tests skip, saying why, where no offscreen GL is available.
+class OffscreenGlTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("MESA_SHADER_CACHE_DIR", (tmp.Path() / "mesa").string().c_str(), 1);
+        engine::sdl::WindowSettings settings;
+        settings.width = width;
+        settings.height = height;
+        settings.visible = false;
+        settings.vsync = false;
+        settings.audio = false;
+        std::string error;
+        sdl = engine::sdl::SdlDriver::Open(Eng(), settings, error);
+        if (!sdl)
+            GTEST_SKIP() << "no offscreen OpenGL here: " << error;
+    }
+    void TearDown() override {
+        sdl.reset();
+        EngineTest::TearDown();
+    }
+    Picture Shoot(const engine::sdl::DrawList* overlay = nullptr) {
+        const auto file = tmp.Path() / "frame.png";
+        std::string error;
+        EXPECT_TRUE(sdl->SaveScreenshot(file, overlay, error)) << error;
+        Picture p;
+        EXPECT_TRUE(p.Load(file));
+        return p;
+    }
+
+    static constexpr int width = 180;
+    static constexpr int height = 320;
+    TempDir tmp;
+    std::unique_ptr<engine::sdl::SdlDriver> sdl;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,167 @@
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "OffscreenGl.h"
+#include "engine/backend/sdl/DrawList.h"
+#include "engine/backend/sdl/Renderer.h"
+#include "engine/object/GameObject.h"
+
+namespace {
+
+using testing_support::OffscreenGlTest;
+using testing_support::Picture;
+
+// A cube of side `size` centred on the origin, faces wound counter-clockwise
+// seen from outside.
+engine::sdl::MeshDataPtr Cube(float size, engine::Color color) {
+    auto mesh = std::make_shared<engine::sdl::MeshData>();
+    const float h = size * 0.5f;
+    const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                  {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+    for (const glm::vec3& n : normals) {
+        // Two axes across the face, so that u x v = n.
+        const glm::vec3 u = glm::abs(n.y) > 0.5f ? glm::vec3(0, 0, n.y) : glm::vec3(-n.z, 0, n.x);
+        const glm::vec3 v = glm::cross(n, u);
+        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (const glm::vec2 c :
+             {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+            mesh->vertices.push_back({(n + u * c.x + v * c.y) * h, n, color, {}});
+        mesh->indices.insert(mesh->indices.end(),
+                             {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    return mesh;
+}
+
+engine::sdl::UiDraw Rect(glm::vec2 pos, glm::vec2 size, engine::Color color) {
+    engine::sdl::UiDraw d;
+    d.position = pos;
+    d.size = size;
+    d.color = color;
+    return d;
+}
+
+bool IsTealSea(const Picture::Rgb& c) {
+    return c.g - c.r > 50 && c.b - c.r > 50 && c.r < 100 && c.g > 90;
+}
+
+TEST_F(OffscreenGlTest, TheBottomOfTheFrameIsTealSeaAndTheTopIsLighterSky) {
+    Step(3);
+    const Picture p = Shoot();
+    ASSERT_EQ(p.width, width);
+    ASSERT_EQ(p.height, height);
+    for (int x : {width / 4, width / 2, width * 3 / 4}) {
+        const auto c = p.At(x, height - 10);
+        EXPECT_TRUE(IsTealSea(c)) << "at x " << x << ": " << c.r << "," << c.g << "," << c.b;
+    }
+    const auto sky = p.At(width / 2, 1);
+    const auto sea = p.At(width / 2, height - 10);
+    EXPECT_GT(sky.r + sky.g + sky.b, sea.r + sea.g + sea.b + 150);
+    EXPECT_GE(sky.b, sky.r);
+}
+
+TEST_F(OffscreenGlTest, TheSeaMovesWithTheGameClock) {
+    const Picture before = Shoot();
+    Step(90);
+    const Picture after = Shoot();
+    int changed = 0;
+    for (int y = height / 2; y < height; y += 4) {
+        for (int x = 0; x < width; x += 4) {
+            const auto a = before.At(x, y), b = after.At(x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6;
+        }
+    }
+    EXPECT_GT(changed, 50) << "the waves did not move in 1.5 s of game time";
+}
+
+TEST_F(OffscreenGlTest, UiRectanglesAreDrawnTopDownAndBlendOverTheScene) {
+    const Picture plain = Shoot();
+    engine::sdl::DrawList overlay;
+    overlay.ui.push_back(Rect({10, 10}, {40, 40}, {1.f, 0.f, 0.f, 1.f}));
+    overlay.ui.push_back(Rect({0, 200}, {width, 60}, {1.f, 1.f, 1.f, 0.5f}));
+    const Picture p = Shoot(&overlay);
+
+    const auto red = p.At(30, 30);
+    EXPECT_EQ(red.r, 255);
+    EXPECT_LE(red.g, 1);
+    EXPECT_LE(red.b, 1);
+    // The picture is not upside down: the bottom-left corner is still sea.
+    EXPECT_TRUE(IsTealSea(p.At(30, height - 10)));
+
+    const auto under = plain.At(90, 230), over = p.At(90, 230);
+    EXPECT_NEAR(over.r, (under.r + 255) / 2, 3);
+    EXPECT_NEAR(over.g, (under.g + 255) / 2, 3);
+    EXPECT_NEAR(over.b, (under.b + 255) / 2, 3);
+}
+
+TEST_F(OffscreenGlTest, TextIsDrawnInsideItsBox) {
+    engine::sdl::DrawList overlay;
+    overlay.ui.push_back(Rect({10, 100}, {160, 60}, {1.f, 1.f, 1.f, 1.f}));
+    engine::sdl::UiDraw text;
+    text.kind = engine::sdl::UiDraw::Kind::Text;
+    text.text = "HH";
+    text.position = {10, 100};
+    text.size = {160, 60};
+    text.fontSize = 40;
+    text.color = {0.f, 0.f, 0.f, 1.f};
+    overlay.ui.push_back(text);
+    const Picture p = Shoot(&overlay);
+    int dark = 0;
+    for (int y = 100; y < 160; ++y) {
+        for (int x = 10; x < 170; ++x)
+            dark += p.At(x, y).r < 100;
+    }
+    // Two bold capitals 40 px high cover several hundred pixels.
+    EXPECT_GT(dark, 300);
+    // Centred: the box's left and right ends stay white.
+    for (int y = 100; y < 160; y += 5) {
+        EXPECT_GT(p.At(14, y).r, 240);
+        EXPECT_GT(p.At(165, y).r, 240);
+    }
+}
+
+TEST_F(OffscreenGlTest, AMeshIsLitInItsOwnColourInFrontOfTheSea) {
+    engine::sdl::DrawList overlay;
+    overlay.meshes.push_back(
+        {Cube(5.f, {0.9f, 0.15f, 0.1f, 1.f}), glm::mat4(1.f), engine::Color{1.f}});
+    const Picture p = Shoot(&overlay);
+    const engine::sdl::View view = engine::sdl::Renderer::MakeView({}, width, height);
+    auto pixel = [&](glm::vec3 world) {
+        const glm::vec4 clip = view.viewProjection * glm::vec4(world, 1.f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return p.At(static_cast<int>((ndc.x * 0.5f + 0.5f) * width),
+                    static_cast<int>((0.5f - ndc.y * 0.5f) * height));
+    };
+    const auto top = pixel({0.f, 2.5f, 0.f});
+    const auto front = pixel({0.f, 0.f, -2.5f});
+    for (const auto& c : {top, front}) {
+        EXPECT_GT(c.r, c.g + 80) << c.r << "," << c.g << "," << c.b;
+        EXPECT_GT(c.r, c.b + 80);
+    }
+    // The sunlit top is brighter than the front, and neither is washed out.
+    EXPECT_GT(top.r, front.r + 20);
+    EXPECT_LT(top.g, 90);
+}
+
+TEST_F(OffscreenGlTest, BrokenMeshesAreSkippedNotDrawnOutOfBounds) {
+    auto broken = std::make_shared<engine::sdl::MeshData>();
+    broken->vertices.resize(3);
+    broken->indices = {0, 1, 7};
+    engine::sdl::DrawList overlay;
+    overlay.meshes.push_back({broken, glm::mat4(1.f), engine::Color{1.f}});
+    overlay.meshes.push_back(
+        {std::make_shared<engine::sdl::MeshData>(), glm::mat4(1.f), engine::Color{1.f}});
+    const Picture p = Shoot(&overlay);
+    EXPECT_TRUE(IsTealSea(p.At(width / 2, height - 10)));
+}
+
+TEST_F(OffscreenGlTest, AScreenshotThatCannotBeWrittenSaysSoAndLeavesNoFile) {
+    const auto file = tmp.Path() / "missing" / "shot.png";
+    std::string error;
+    EXPECT_FALSE(sdl->SaveScreenshot(file, nullptr, error));
+    EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace

@@ -1,0 +1,351 @@
+#include <array>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/object/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
+#include "support/EngineFixture.h"
+
+namespace engine {
+namespace {
+
+constexpr float kEps = 1e-3f;
+const glm::vec3 kDown{0, -1, 0};
+
+class PhysicsTest : public testing_support::EngineTest {
+  protected:
+    GameObject* Box(const char* name, glm::vec3 pos, glm::vec3 size = glm::vec3(1.f)) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().SetPosition(pos);
+        o->AddComponent<BoxCollider>()->SetSize(size);
+        return o;
+    }
+    GameObject* Ball(const char* name, glm::vec3 pos, float radius) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().SetPosition(pos);
+        o->AddComponent<SphereCollider>()->SetRadius(radius);
+        return o;
+    }
+    static std::string NameOf(const RaycastHit& h) {
+        return h.gameObject() ? h.gameObject()->Name() : "";
+    }
+};
+
+TEST_F(PhysicsTest, RaycastGivesTheNearestHitWithItsPointNormalAndDistance) {
+    Box("far", {0, 0, 10});
+    Box("near", {0, 0, 5});
+    Box("aside", {3, 0, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(NameOf(hit), "near");
+    EXPECT_NEAR(hit.distance, 4.5f, kEps);
+    EXPECT_NEAR(hit.point.z, 4.5f, kEps);
+    EXPECT_NEAR(hit.normal.z, -1.f, kEps);
+    EXPECT_EQ(hit.transform(), &hit.gameObject()->transform());
+    // The direction need not be of unit length.
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 7}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, kEps);
+}
+
+TEST_F(PhysicsTest, RaycastStopsAtMaxDistanceAndMissesEmptySpace) {
+    Box("box", {0, 0, 5});
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 4.4f));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 4.6f));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, -1.f));
+    EXPECT_FALSE(Physics::Raycast({NAN, 0, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(PhysicsTest, AnUnlimitedRayReachesFarObjectsPrecisely) {
+    Box("distant", {0, 0, 900});
+    Box("other side", {0, 0, -900});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 899.5f, 0.01f);
+}
+
+TEST_F(PhysicsTest, ARayDoesNotHitTheColliderItStartsIn) {
+    Box("around", {0, 0, 0}, {4, 4, 4});
+    Box("ahead", {0, 0, 6});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(NameOf(hit), "ahead");
+}
+
+struct MaskCase {
+    int layer;
+    std::uint32_t mask;
+    bool hit;
+};
+
+TEST_F(PhysicsTest, LayerMasksSelectObjectsByLayer) {
+    const MaskCase cases[] = {
+        {0, Physics::kDefaultRaycastLayers, true},
+        {Physics::kIgnoreRaycastLayer, Physics::kDefaultRaycastLayers, false},
+        {Physics::kIgnoreRaycastLayer, Physics::kAllLayers, true},
+        {5, 1u << 5, true},
+        {5, 1u << 4, false},
+        {31, 1u << 31, true},
+        {0, 0u, false},
+        {40, Physics::kDefaultRaycastLayers, false},
+        {40, Physics::kAllLayers, true},
+    };
+    GameObject* box = Box("box", {0, 0, 5});
+    for (const MaskCase& c : cases) {
+        box->SetLayer(c.layer);
+        RaycastHit hit;
+        EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, c.mask), c.hit)
+            << "layer " << c.layer << " mask " << std::hex << c.mask;
+    }
+}
+
+TEST_F(PhysicsTest, TriggersAreHitUnlessTheQueryIgnoresThem) {
+    Box("trigger", {0, 0, 3})->GetComponent<BoxCollider>()->isTrigger = true;
+    Box("solid", {0, 0, 6});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(NameOf(hit), "trigger");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity,
+                                 Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(NameOf(hit), "solid");
+}
+
+TEST_F(PhysicsTest, AMovedObjectIsHitWhereItIsNow) {
+    GameObject* box = Box("box", {0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    box->transform().SetPosition({0, 0, 8});  // moved between two queries of one frame
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, kEps);
+    box->transform().SetPosition({10, 0, 8});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(PhysicsTest, MovingTurningOrScalingAParentCarriesItsChildrensColliders) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = Box("child", {0, 0, 0});
+    child->transform().SetParent(&parent->transform());
+    child->transform().SetLocalPosition({0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, kEps);
+
+    parent->transform().SetLocalScale({1, 1, 2});  // the child now sits at z 10, two deep
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 9.f, kEps);
+
+    parent->transform().SetLocalScale({1, 1, 1});
+    parent->transform().SetEulerAngles({0, 90, 0});  // +Z turns to +X
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, kEps);
+    EXPECT_EQ(NameOf(hit), "child");
+}
+
+TEST_F(PhysicsTest, CentreAndSizeChangesApplyToTheNextQuery) {
+    GameObject* box = Box("box", {0, 0, 5});
+    auto* c = box->GetComponent<BoxCollider>();
+    RaycastHit hit;
+    c->SetSize({1, 1, 3});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, kEps);
+    c->SetCenter({0, 0, 2});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 5.5f, kEps);
+    EXPECT_NEAR(c->WorldBounds().center.z, 7.f, kEps);
+}
+
+TEST_F(PhysicsTest, InactiveDisabledAndDestroyedObjectsAreNotHit) {
+    GameObject* box = Box("box", {0, 0, 5});
+    RaycastHit hit;
+    box->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    box->SetActive(true);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+
+    GameObject* parent = GameObject::Create("parent");
+    box->transform().SetParent(&parent->transform());
+    parent->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    parent->SetActive(true);
+
+    box->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    box->GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+
+    GetScene().Destroy(box);  // freed at the end of the frame, passed through already
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    Step();
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(PhysicsWorld::Current()->ColliderCount(), 0u);
+}
+
+TEST_F(PhysicsTest, AnInstantiatedColliderJoinsTheWorldOnItsOwn) {
+    GameObject* original = Box("box", {0, 0, 5});
+    GameObject* copy = Instantiate(*original);
+    copy->transform().SetPosition({0, 0, 9});
+    original->SetActive(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject(), copy);
+    EXPECT_NEAR(hit.distance, 8.5f, kEps);
+}
+
+TEST_F(PhysicsTest, SphereAndCapsuleCollidersHaveTheirShapes) {
+    Ball("ball", {0, 0, 5}, 1.f);
+    GameObject* pill = GameObject::Create("pill");
+    pill->transform().SetPosition({4, 0, 0});
+    auto* capsule = pill->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(4.f);  // along Y: from y -2 to 2
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.f, kEps);
+    ASSERT_TRUE(Physics::Raycast({4, 10, 0}, kDown, hit));
+    EXPECT_NEAR(hit.distance, 8.f, kEps);
+    EXPECT_NEAR(hit.normal.y, 1.f, kEps);
+    capsule->SetDirection(CapsuleCollider::Direction::X);  // now only 0.5 high
+    ASSERT_TRUE(Physics::Raycast({4, 10, 0}, kDown, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, kEps);
+}
+
+TEST_F(PhysicsTest, ABallGrowsWithTheLargestAxisOfItsScale) {
+    GameObject* ball = Ball("ball", {0, 0, 10}, 1.f);
+    ball->transform().SetLocalScale({1, 3, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.f, kEps);
+}
+
+struct WidthCase {
+    float radius;
+    float offset;  // of the sweep beside a unit box's centre
+    bool hit;
+};
+
+TEST_F(PhysicsTest, ASphereCastHitsWhatItsWidthTouches) {
+    Box("box", {0, 0, 10});
+    const WidthCase cases[] = {
+        {0.2f, 0.f, true},   {0.2f, 0.6f, true}, {0.2f, 0.75f, false}, {1.0f, 1.45f, true},
+        {1.0f, 1.6f, false}, {0.f, 0.49f, true}, {0.f, 0.51f, false},
+    };
+    for (const WidthCase& c : cases) {
+        RaycastHit hit;
+        EXPECT_EQ(Physics::SphereCast({c.offset, 0, 0}, c.radius, {0, 0, 1}, hit), c.hit)
+            << "radius " << c.radius << " offset " << c.offset;
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 9.f, kEps);  // its front touches the face at 9.5
+    EXPECT_NEAR(hit.point.z, 9.5f, 0.01f);
+    EXPECT_NEAR(hit.normal.z, -1.f, 0.01f);
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 8.9f));
+}
+
+TEST_F(PhysicsTest, ASphereCastDoesNotHitWhatItOverlapsAtTheStart) {
+    Ball("around", {0, 0, 0}, 1.f);
+    Box("ahead", {0, 0, 6});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_EQ(NameOf(hit), "ahead");
+    std::array<RaycastHit, 4> all;
+    ASSERT_EQ(Physics::SphereCastNonAlloc({0, 0, 0}, 0.5f, {0, 0, 1}, all), 1);
+    EXPECT_EQ(NameOf(all[0]), "ahead");
+}
+
+TEST_F(PhysicsTest, SphereCastNonAllocGivesEveryHitNearestFirst) {
+    // A worker's ground probe: straight down from 20 up over three stacked tiles.
+    Box("mid", {0, -2, 0}, {3, 0.2f, 3})->SetTag("Land");
+    Box("top", {0, -0.7f, 0}, {3, 0.2f, 3})->SetTag("Land");
+    Box("low", {0, -5, 0}, {3, 0.2f, 3});
+    Box("aside", {5, 0, 0});
+    std::array<RaycastHit, 30> hits;
+    const int n = Physics::SphereCastNonAlloc({0.3f, 20, 0}, 0.2f, kDown, hits);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(NameOf(hits[0]), "top");
+    EXPECT_EQ(NameOf(hits[1]), "mid");
+    EXPECT_EQ(NameOf(hits[2]), "low");
+    EXPECT_NEAR(hits[0].distance, 20.f - (-0.6f) - 0.2f, 0.01f);
+    EXPECT_TRUE(hits[0].gameObject()->CompareTag("Land"));
+    for (int i = 1; i < n; ++i)
+        EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+
+    // A buffer too small keeps the nearest.
+    std::array<RaycastHit, 2> two;
+    ASSERT_EQ(Physics::SphereCastNonAlloc({0.3f, 20, 0}, 0.2f, kDown, two), 2);
+    EXPECT_EQ(NameOf(two[0]), "top");
+    EXPECT_EQ(NameOf(two[1]), "mid");
+    EXPECT_EQ(Physics::SphereCastNonAlloc({0.3f, 20, 0}, 0.2f, kDown, std::span<RaycastHit>{}), 0);
+
+    // Radius 0 is a ray; masks apply as to every query.
+    EXPECT_EQ(Physics::SphereCastNonAlloc({0.3f, 20, 0}, 0.f, kDown, hits), 3);
+    EXPECT_EQ(Physics::SphereCastNonAlloc({0.3f, 20, 0}, 0.2f, kDown, hits, 21.f), 1);
+    EXPECT_EQ(Physics::SphereCastNonAlloc({0.3f, 20, 0}, 0.2f, kDown, hits, Physics::kInfinity, 0u),
+              0);
+}
+
+TEST_F(PhysicsTest, QueriesAllocateNothingInBullet) {
+    for (int i = 0; i < 64; ++i)
+        Box("box", {static_cast<float>(i % 8) * 2.f, 0, static_cast<float>(i / 8) * 2.f});
+    std::array<RaycastHit, 30> hits;
+    RaycastHit hit;
+    // The first queries may size Bullet's reusable stacks.
+    Physics::Raycast({0, 5, 0}, kDown, hit);
+    Physics::SphereCast({0, 5, 0}, 0.2f, kDown, hit);
+    Physics::SphereCastNonAlloc({-1, 0, 7}, 0.4f, {1, 0, 0}, hits);
+    const auto before = PhysicsWorld::BulletAllocations();
+    for (int i = 0; i < 100; ++i) {
+        const float x = static_cast<float>(i % 8) * 2.f;
+        EXPECT_TRUE(Physics::Raycast({x, 5, 0}, kDown, hit));
+        Physics::SphereCast({x, 5, 4}, 0.2f, kDown, hit);
+        Physics::SphereCastNonAlloc({-1, 0, x}, 0.4f, {1, 0, 0}, hits);
+    }
+    EXPECT_EQ(PhysicsWorld::BulletAllocations(), before);
+}
+
+TEST_F(PhysicsTest, AColliderWithoutAFinitePoseIsPassedThroughAndLogged) {
+    GameObject* bad = Box("bad", {0, 0, 5});
+    Box("good", {0, 0, 8});
+    bad->transform().SetLocalScale({NAN, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(NameOf(hit), "good");
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "collider on \"bad\""));
+    bad->transform().SetLocalScale({1, 1, 1});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(NameOf(hit), "bad");
+}
+
+TEST_F(PhysicsTest, TheRayFromTheCameraThroughAScreenPointPicksTheObjectDrawnThere) {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->transform().SetPosition({-20.88f, 14.13f, -20.38f});
+    cam->transform().SetEulerAngles({50, 40, 0});
+    auto* camera = cam->AddComponent<Camera>();
+    GameObject* tile = Box("tile", {-12, -0.7f, -11}, {3, 0.2f, 3});
+    const glm::vec3 onScreen = camera->WorldToScreenPoint(tile->transform().Position());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(camera->ScreenPointToRay(glm::vec2(onScreen)), hit));
+    EXPECT_EQ(hit.gameObject(), tile);
+    ASSERT_TRUE(Physics::SphereCast(camera->ScreenPointToRay(glm::vec2(onScreen)), 0.2f, hit));
+    EXPECT_EQ(hit.gameObject(), tile);
+}
+
+TEST(PhysicsWithoutEngine, QueriesHitNothing) {
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    std::array<RaycastHit, 2> hits;
+    EXPECT_EQ(Physics::SphereCastNonAlloc({0, 0, 0}, 1.f, {0, 0, 1}, hits), 0);
+}
+
+}  // namespace
+}  // namespace engine
