@@ -15,17 +15,11 @@
 #include "engine/ui/UiTweens.h"
 #include "ui/WindowInfo.h"
 #include "ui/WindowMgr.h"
+#include "ui/util/ToolMgr.h"
 
 namespace island {
 
 namespace {
-
-void SetLayerOfTree(engine::GameObject& root, int layer) {
-    root.SetLayer(layer);
-    const engine::Transform& t = root.transform();
-    for (std::size_t i = 0; i < t.ChildCount(); ++i)
-        SetLayerOfTree(t.GetChild(i)->gameObject(), layer);
-}
 
 // A copy of a UI piece of the game ("WindowMask", "WindowClose") under
 // `parent`, named and on the window's layer; null when the piece is missing
@@ -37,7 +31,7 @@ engine::GameObject* MakePiece(std::string_view pieceName, std::string name,
         return nullptr;
     engine::GameObject* go = engine::Instantiate(*piece, parent);
     go->SetName(std::move(name));
-    SetLayerOfTree(*go, layer);
+    ToolMgr::ChangeLayer(go, layer);
     return go;
 }
 

@@ -3,15 +3,15 @@
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/UiSystem.h"
 
 namespace island {
 
 void IpadFit::Awake() {
-    const engine::UiSystem* ui = engine::UiSystem::Current();
-    const glm::ivec2 screen = ui ? ui->ScreenSize() : engine::UiSystem::kDefaultScreenSize;
-    if (screen.y <= 0 || static_cast<float>(screen.x) / static_cast<float>(screen.y) < kWideAspect)
+    const float aspect =
+        static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());
+    if (aspect < kWideAspect)
         return;
     std::vector<engine::CanvasScaler*> scalers;
     gameObject().GetComponentsInChildren(scalers);

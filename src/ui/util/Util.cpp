@@ -6,11 +6,14 @@
 #include <fmt/format.h>
 
 #include "engine/log/Log.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "persistence/LocalBindValue.h"
 #include "tables/RefLanguage.h"
+#include "ui/util/ToolMgr.h"
 #include "ui/util/UtilityText.h"
 
 namespace island {
@@ -203,6 +206,22 @@ engine::DateTime Util::ToLocalDateTime(std::int64_t target) {
                                    date::day{static_cast<unsigned>(tm.tm_mday)}};
     return date::local_days{ymd} + std::chrono::hours{tm.tm_hour} +
            std::chrono::minutes{tm.tm_min} + std::chrono::seconds{tm.tm_sec};
+}
+
+// ---- animators and numbers --------------------------------------------------
+
+void Util::PlayAnimator(engine::Animator* animator, std::string_view animationName,
+                        bool logErrorWhenInactive) {
+    if (animator && animator->gameObject().ActiveInHierarchy()) {
+        animator->CrossFade(animationName, 0.3f, -1, 0.f, 0.3f);
+        return;
+    }
+    if (logErrorWhenInactive)
+        engine::Log::Error("Animator is not active!");
+}
+
+std::string Util::ToShortNum(const LocalBindIntValue& num) {
+    return ToolMgr::GetCoinString(static_cast<double>(num.Value()));
 }
 
 }  // namespace island

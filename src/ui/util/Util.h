@@ -16,6 +16,7 @@
 #include "engine/ui/EventTrigger.h"
 
 namespace engine {
+class Animator;
 class Graphic;
 class Image;
 class Outline;
@@ -23,6 +24,8 @@ class Text;
 }  // namespace engine
 
 namespace island {
+
+class LocalBindIntValue;
 
 // Notes every child lookup of Util::GetChildControl that finds nothing while
 // it lives (the innermost recorder when they nest). Lookups themselves log
@@ -133,6 +136,15 @@ class Util {
         std::chrono::time_point<std::chrono::system_clock, std::chrono::milliseconds> utc);
     // The epoch plus `target` seconds, as a device (local) date-time.
     static engine::DateTime ToLocalDateTime(std::int64_t target);
+
+    // Cross-fades to the state over 0.3 of its length, on the first layer
+    // that has it, when the animator's object is active; otherwise nothing,
+    // or the error "Animator is not active!" when asked for.
+    static void PlayAnimator(engine::Animator* animator, std::string_view animationName,
+                             bool logErrorWhenInactive);
+
+    // The short money text of the value ("1.2K").
+    static std::string ToShortNum(const LocalBindIntValue& num);
 };
 
 }  // namespace island
