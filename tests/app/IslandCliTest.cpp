@@ -89,6 +89,10 @@ TEST_F(IslandCliTest, SimPrintsOneJsonObjectWithTheFramesAndTheBootedState) {
     EXPECT_EQ(j["state"]["tables"]["build"], 7);
     EXPECT_GE(j["state"]["tables"]["units"].get<int>(), 10);
     EXPECT_GT(j["state"]["tables"]["language"].get<int>(), 0);
+    // The open windows, bottom first; the loading window is gone once the boot is over.
+    ASSERT_TRUE(j["state"]["windows"].is_array());
+    for (const auto& w : j["state"]["windows"])
+        EXPECT_NE(w, "LoadingWindow");
 }
 
 TEST_F(IslandCliTest, MissingTablesAreReportedAsEmptyAndTheGameStillBoots) {
