@@ -19,25 +19,15 @@
 #include "core/GameApp.h"
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/log/Log.h"
+#include "engine/render/Mesh.h"
 #include "engine/runtime/Engine.h"
 
 namespace {
 
-engine::sdl::MeshDataPtr Box(engine::Color color) {
-    auto mesh = std::make_shared<engine::sdl::MeshData>();
-    const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
-                                  {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
-    for (const glm::vec3& n : normals) {
-        const glm::vec3 u = std::fabs(n.y) > 0.5f ? glm::vec3(0, 0, n.y) : glm::vec3(-n.z, 0, n.x);
-        const glm::vec3 v = glm::cross(n, u);
-        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-        for (const glm::vec2 c :
-             {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
-            mesh->vertices.push_back({(n + u * c.x + v * c.y) * 0.5f, n, color, {}});
-        mesh->indices.insert(mesh->indices.end(),
-                             {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    return mesh;
+engine::MeshPtr Box(engine::Color color) {
+    engine::Mesh box = engine::Mesh::Box(glm::vec3(1.f));
+    box.colors.assign(box.positions.size(), color);
+    return std::make_shared<engine::Mesh>(std::move(box));
 }
 
 double Percentile(std::vector<double> v, double p) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
@@ -39,11 +41,52 @@ void RenderWorld::CamerasInDrawOrder(std::vector<Camera*>& out) const {
 
 void RenderWorld::RegisterMesh(std::string name, MeshPtr mesh) {
     namedMeshes[std::move(name)] = std::move(mesh);
+    posedBasesStale = true;
 }
 
 MeshPtr RenderWorld::FindMesh(std::string_view name) const {
     auto it = namedMeshes.find(std::string(name));
     return it == namedMeshes.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> RenderWorld::MeshNames() const {
+    std::vector<std::string> names;
+    names.reserve(namedMeshes.size());
+    for (const auto& [name, mesh] : namedMeshes)
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const Mesh* RenderWorld::MeshFor(MeshRenderer& renderer) {
+    const Mesh* plain = renderer.GetMesh();
+    if (!plain)
+        return nullptr;
+    if (posedBasesStale) {
+        posedBases.clear();
+        for (const auto& [name, mesh] : namedMeshes) {
+            const auto slash = name.rfind('/');
+            if (slash == std::string::npos)
+                continue;
+            auto base = namedMeshes.find(name.substr(0, slash));
+            if (base != namedMeshes.end() && base->second)
+                posedBases[base->second.get()] = base->first;
+        }
+        posedBasesStale = false;
+    }
+    auto base = posedBases.find(plain);
+    if (base == posedBases.end())
+        return plain;
+    const Animator* animator = renderer.gameObject().GetComponentInParent<Animator>();
+    if (!animator || !animator->IsActiveAndEnabled() || !animator->controller)
+        return plain;
+    const AnimatorPose pose = animator->GetPose(0);
+    const std::string* shown = pose.next && pose.blend >= 0.5f ? pose.next : pose.current;
+    if (!shown || shown->empty())
+        return plain;
+    poseKey.assign(base->second).append(1, '/').append(*shown);
+    auto posed = namedMeshes.find(poseKey);
+    return posed != namedMeshes.end() && posed->second ? posed->second.get() : plain;
 }
 
 MeshPtr RenderWorld::LoadMesh(Resources& resources, std::string_view path) {

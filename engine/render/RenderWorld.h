@@ -54,8 +54,19 @@ class RenderWorld final : public EngineSystem {
     void CamerasInDrawOrder(std::vector<Camera*>& out) const;
 
     // Meshes built in code, by the name templates use ("Art/LandTile").
+    // "<name>/<pose>" registers a posed form of the mesh "<name>".
     void RegisterMesh(std::string name, MeshPtr mesh);
     MeshPtr FindMesh(std::string_view name) const;
+    // The names of the meshes registered so far, sorted (the art showcase).
+    std::vector<std::string> MeshNames() const;
+
+    // What a renderer draws now: when its mesh is a registered one with posed
+    // forms, the form "<name>/<pose>" of the pose that the nearest animator
+    // (on the renderer's object or an ancestor) shows on its first layer (the
+    // next state's once a transition is half-way); otherwise, and when that
+    // pose has no form, its own mesh. Null when the renderer has no mesh.
+    // Allocates nothing once the names have been seen.
+    const Mesh* MeshFor(MeshRenderer& renderer);
 
     // Resource files by path without extension; null (and an error line)
     // when missing or malformed. Results, failures included, are kept.
@@ -86,6 +97,11 @@ class RenderWorld final : public EngineSystem {
     std::vector<TextMesh*> textMeshes;
 
     std::unordered_map<std::string, MeshPtr> namedMeshes;
+    // Registered meshes that have posed forms, with the name they go by;
+    // rebuilt after registrations.
+    std::unordered_map<const Mesh*, std::string> posedBases;
+    bool posedBasesStale = false;
+    std::string poseKey;  // scratch for "<name>/<pose>", reused
     std::unordered_map<std::string, MeshPtr> meshFiles;
     std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> controllerFiles;
 };

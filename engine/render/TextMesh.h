@@ -6,22 +6,10 @@
 
 #include "engine/object/Color.h"
 #include "engine/object/Component.h"
+#include "engine/object/TextAnchor.h"
 #include "engine/render/RenderListed.h"
 
 namespace engine {
-
-// Which point of the text block sits at the object's origin.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 // How the lines of a block line up with each other.
 enum class TextAlignment { Left, Center, Right };

@@ -7,9 +7,13 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "game/WorldComponents.h"
 #include "persistence/LocalDataBufferDriver.h"
 #include "ui/GameUiComponents.h"
+#include "view/ViewComponents.h"
+#include "view/art/ArtLibrary.h"
 
 namespace island {
 
@@ -19,7 +23,14 @@ void GameApp::RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<SoundMgr>("SoundMgr");
     registry.Register<TimerUpdate>("TimerUpdate");
     registry.Register<LocalDataBufferDriver>("LocalDataBufferDriver");
+    RegisterWorldComponents(registry);
+    RegisterViewComponents(registry);
     RegisterGameUiComponents(registry);
+}
+
+void GameApp::RegisterArt(engine::Engine& engine) {
+    if (auto* world = engine.GetSystem<engine::RenderWorld>())
+        art::ArtLibrary::Shared().RegisterInto(*world);
 }
 
 std::unique_ptr<engine::Engine> GameApp::Boot(GameConfig config) {
@@ -36,6 +47,7 @@ std::unique_ptr<engine::Engine> GameApp::Boot(GameConfig config) {
     }
     auto engine = std::make_unique<engine::Engine>(std::move(ec));
     RegisterComponents(engine->Registry());
+    RegisterArt(*engine);
     if (!engine->LoadSceneNow(config.scene)) {
         engine::Log::ErrorF("the scene \"{}\" could not be loaded from {}", config.scene,
                             config.resourceRoot.string());

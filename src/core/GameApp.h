@@ -32,6 +32,8 @@ struct GameConfig {
 class GameApp {
   public:
     static void RegisterComponents(engine::ComponentRegistry& registry);
+    // The game's models, by the names templates use; before a scene loads.
+    static void RegisterArt(engine::Engine& engine);
     // Null when the scene cannot be loaded (logged).
     static std::unique_ptr<engine::Engine> Boot(GameConfig config);
 };

@@ -8,13 +8,16 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameMgr.h"
+#include "game/GroundMgr.h"
 #include "game/GuideMgr.h"
 #include "game/RewardMgr.h"
+#include "game/SceneMgr.h"
 #include "game/TimeMgr.h"
 #include "tables/RefDataMgr.h"
 #include "ui/UIRootTwoD.h"
 #include "ui/WindowMgr.h"
 #include "ui/windows/LoadingWindow.h"
+#include "view/CameraMgr.h"
 
 namespace island {
 
@@ -59,7 +62,10 @@ void Launch::InitLogic() {
     ObjectPool::Instance().Init();
     RewardMgr::Instance().Init();
     GuideMgr::Instance().Init();
+    SceneMgr::Instance()->Init();
     GameMgr::Instance()->Init();
+    GroundMgr::Instance()->Init();
+    CameraMgr::Instance()->Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
     Send::SendMsg(SendType::OpenGame);
     isInit = true;
@@ -72,6 +78,8 @@ void Launch::Update() {
         return;
     // Managers tick here, in their binding order.
     TimeMgr::Instance()->Tick();
+    SceneMgr::Instance()->Tick();
+    CameraMgr::Instance()->Tick();
     RewardMgr::Instance().Tick();
 }
 

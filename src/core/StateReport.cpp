@@ -4,11 +4,13 @@
 #include "core/Launch.h"
 #include "engine/log/Log.h"
 #include "game/GameReport.h"
+#include "game/WorldReport.h"
 #include "persistence/LocalDataBuffer.h"
 #include "tables/RefBuild.h"
 #include "tables/RefLanguage.h"
 #include "tables/RefUnits.h"
 #include "ui/WindowMgr.h"
+#include "view/CameraReport.h"
 
 namespace island {
 namespace {
@@ -57,8 +59,10 @@ nlohmann::ordered_json BuildStateReport() {
                        {"language", RefLanguage::cacheMap.Count()}};
     PutSection(state, "economy", EconomyReport());
     PutSection(state, "upgrades", UpgradesReport());
+    PutSection(state, "worlds", WorldsReport());
     PutSection(state, "rewards", RewardsReport());
     PutSection(state, "guide", GuideReport());
+    PutSection(state, "camera", CameraReport());
     PutSection(state, "time", TimeReport());
     state["windows"] = WindowMgr::Instance().OpenNames();
     return state;

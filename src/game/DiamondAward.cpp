@@ -21,4 +21,8 @@ void DiamondAward::Give(int count) {
         })));
 }
 
+void DiamondAward::Give(const glm::vec3&, int count) {
+    Give(count);
+}
+
 }  // namespace island

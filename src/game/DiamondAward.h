@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 namespace island {
 
 // Where earned diamonds are handed over. They reach the player's balance
@@ -11,6 +13,9 @@ class DiamondAward {
     static constexpr float PayDelay = 1.2f;  // seconds of game time
 
     static void Give(int count);
+    // An award earned at a point of the world (an unlocked object): the HUD's
+    // flight starts there.
+    static void Give(const glm::vec3& worldPos, int count);
 };
 
 }  // namespace island

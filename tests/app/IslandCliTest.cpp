@@ -97,15 +97,11 @@ TEST_F(IslandCliTest, SimPrintsOneJsonObjectWithTheFramesAndTheBootedState) {
 
 TEST_F(IslandCliTest, MissingTablesAreReportedAsEmptyAndTheGameStillBoots) {
     const auto resources = tmp.Path() / "resources";
-    std::filesystem::create_directories(resources / "scenes");
-    std::filesystem::copy_file(std::filesystem::path(ISLAND_RESOURCE_DIR) / "scenes" / "Main.json",
-                               resources / "scenes" / "Main.json");
-    // The UI root and the loading window, so that only the tables are missing.
-    for (const char* folder : {"ui", "Prefab/UI"}) {
-        std::filesystem::create_directories(resources / folder);
+    std::filesystem::create_directories(resources);
+    // Everything but the tables: the scene, its templates, the UI root and the windows.
+    for (const char* folder : {"scenes", "Prefab", "ui"})
         std::filesystem::copy(std::filesystem::path(ISLAND_RESOURCE_DIR) / folder,
                               resources / folder, std::filesystem::copy_options::recursive);
-    }
     setenv("ISLAND_RESOURCE_DIR", resources.c_str(), 1);
     ProcessResult r = Exec({"sim", "--seconds", "1", "--json"});
     unsetenv("ISLAND_RESOURCE_DIR");

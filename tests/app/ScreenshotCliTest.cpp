@@ -74,7 +74,10 @@ class ScreenshotCliTest : public ::testing::Test {
     testing_support::TempDir tmp;
     // Offscreen (EGL) rendering, no X, Mesa's cache kept in the test's folder.
     std::map<std::string, std::string> Offscreen() const {
+        // Mesa and fontconfig keep memory until exit; under the sanitizers
+        // that is not a leak of the game's.
         return {{"SDL_VIDEODRIVER", "offscreen"},
+                {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"},
                 {"DISPLAY", ""},
                 {"WAYLAND_DISPLAY", ""},
                 {"MESA_SHADER_CACHE_DIR", (tmp.Path() / "mesa").string()}};

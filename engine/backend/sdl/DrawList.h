@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,33 +9,18 @@
 #include <glm/vec3.hpp>
 
 #include "engine/object/Color.h"
+#include "engine/render/Mesh.h"
 #include "engine/resources/Sprite.h"
 
 namespace engine::sdl {
 
-// A vertex of a low-poly mesh: position, normal, vertex colour, texture point.
-struct MeshVertex {
-    glm::vec3 position{0.f};
-    glm::vec3 normal{0.f, 1.f, 0.f};
-    Color color{1.f};
-    glm::vec2 uv{0.f};
-};
-
-// Triangles over shared vertices (counter-clockwise front faces). A mesh is
-// uploaded to the GPU the first time it is drawn and kept while it lives.
-struct MeshData {
-    std::string name;
-    std::vector<MeshVertex> vertices;
-    std::vector<std::uint32_t> indices;
-};
-using MeshDataPtr = std::shared_ptr<const MeshData>;
-
+// A mesh the application adds to a frame, drawn like a MeshRenderer's.
 struct MeshDraw {
-    MeshDataPtr mesh;
+    MeshPtr mesh;
     glm::mat4 model{1.f};
     Color color{1.f};
-    SpritePtr texture;        // null: colours alone
-    bool flatShading = true;  // face normals (the low-poly look) or smooth ones
+    SpritePtr texture;     // null: colours alone
+    bool faceted = false;  // draw its faceted copy (one normal per face)
 };
 
 // A screen-space UI item in pixels of the drawable, origin at the top left.
@@ -62,7 +45,8 @@ struct CameraPose {
 };
 
 // Draws added to a frame by the application (the art showcase, overlays):
-// meshes join the scene's 3D pass, UI items are drawn above the scene's UI.
+// meshes join the 3D pass of the world camera, UI items are drawn above the
+// scene's UI. `camera` replaces the scene's cameras.
 struct DrawList {
     std::optional<CameraPose> camera;
     std::vector<MeshDraw> meshes;

@@ -2,15 +2,31 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
+
 namespace engine::sdl {
 
 namespace {
 
+// Starts fontconfig once; its configuration and caches are released when the
+// process ends (nothing keeps fontconfig objects past a lookup).
+bool StartFontconfig() {
+    static const bool started = [] {
+        if (!FcInit())
+            return false;
+        std::atexit([] { FcFini(); });
+        return true;
+    }();
+    return started;
+}
+
 // The file of the best match for `pattern`, provided the match holds
 // `codepoint` (when one is given).
 std::optional<std::string> MatchFile(FcPattern* pattern, char32_t codepoint) {
-    if (!FcInit())
+    if (!StartFontconfig()) {
+        FcPatternDestroy(pattern);
         return std::nullopt;
+    }
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;

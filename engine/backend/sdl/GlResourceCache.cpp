@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include <glm/geometric.hpp>
+#include "engine/log/Log.h"
 
 namespace engine::sdl {
 
@@ -73,33 +73,58 @@ unsigned GlResourceCache::Texture(const SpritePtr& sprite) {
     return entry.id;
 }
 
-GpuMesh GlResourceCache::Upload(const MeshData& mesh) {
+namespace {
+
+void SetLayout() {
+    const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, uv)));
+}
+
+}  // namespace
+
+GpuMesh GlResourceCache::MakeDynamic() {
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    SetLayout();
+    glBindVertexArray(0);
+    return g;
+}
+
+GpuMesh GlResourceCache::Upload(const engine::Mesh& mesh) {
+    std::vector<GpuVertex> vertices(mesh.positions.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i].position = mesh.positions[i];
+        if (i < mesh.normals.size())
+            vertices[i].normal = mesh.normals[i];
+        if (i < mesh.colors.size())
+            vertices[i].color = mesh.colors[i];
+        if (i < mesh.uvs.size())
+            vertices[i].uv = mesh.uvs[i];
+    }
+    GpuMesh g = MakeDynamic();
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
     glBindVertexArray(0);
     g.indexCount = static_cast<int>(mesh.indices.size());
     return g;
@@ -115,56 +140,27 @@ void GlResourceCache::Free(GpuMesh& mesh) {
     mesh = {};
 }
 
-bool IndicesFit(const MeshData& mesh) {
-    for (std::uint32_t i : mesh.indices) {
-        if (i >= mesh.vertices.size())
-            return false;
-    }
-    return true;
-}
-
-MeshData SplitFaces(const MeshData& mesh) {
-    MeshData out;
-    out.name = mesh.name;
-    out.vertices.reserve(mesh.indices.size());
-    out.indices.reserve(mesh.indices.size());
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        MeshVertex v[3] = {mesh.vertices[mesh.indices[t]], mesh.vertices[mesh.indices[t + 1]],
-                           mesh.vertices[mesh.indices[t + 2]]};
-        const glm::vec3 n =
-            glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
-        const float length = glm::length(n);
-        for (MeshVertex& vertex : v) {
-            if (length > 1e-12f)
-                vertex.normal = n / length;
-            out.indices.push_back(static_cast<std::uint32_t>(out.vertices.size()));
-            out.vertices.push_back(vertex);
-        }
-    }
-    return out;
-}
-
-const GpuMesh& GlResourceCache::Mesh(const MeshDataPtr& mesh, bool flat) {
+const GpuMesh& GlResourceCache::Mesh(const MeshPtr& mesh, bool faceted) {
     static const GpuMesh none;
     if (!mesh || mesh->indices.empty())
         return none;
-    const MeshKey key{mesh.get(), flat};
+    const MeshKey key{mesh.get(), faceted};
     auto it = meshes.find(key);
     if (it != meshes.end()) {
-        if (!it->second.owner.expired())
+        if (!it->second.owner.expired() && it->second.version == mesh->Version())
             return it->second.gpu;
-        // The address was reused by a new mesh: replace the stale entry.
+        // Edited in place, or the address reused by a new mesh: upload again.
         Free(it->second.gpu);
         meshes.erase(it);
     }
-    // Indices past the vertices would read outside the buffer: such a mesh is
-    // not drawn (and remembered, so it is not checked again every frame).
     GpuMesh gpu;
-    if (IndicesFit(*mesh)) {
-        gpu = flat ? Upload(SplitFaces(*mesh)) : Upload(*mesh);
+    if (const std::string problem = mesh->Validate(); !problem.empty()) {
+        Log::WarningF("render: mesh \"{}\" is not drawn: {}", mesh->name, problem);
+    } else {
+        gpu = faceted ? Upload(mesh->Faceted()) : Upload(*mesh);
         ++uploads;
     }
-    return meshes.emplace(key, MeshEntry{mesh, gpu}).first->second.gpu;
+    return meshes.emplace(key, MeshEntry{mesh, mesh->Version(), gpu}).first->second.gpu;
 }
 
 unsigned GlResourceCache::WhiteTexture() {

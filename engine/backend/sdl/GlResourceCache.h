@@ -1,14 +1,27 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 
-#include "engine/backend/sdl/DrawList.h"
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/object/Color.h"
+#include "engine/render/Mesh.h"
 #include "engine/resources/Sprite.h"
 
 namespace engine::sdl {
+
+// The vertex layout of every lit mesh on the GPU.
+struct GpuVertex {
+    glm::vec3 position{0.f};
+    glm::vec3 normal{0.f, 1.f, 0.f};
+    Color color{1.f};
+    glm::vec2 uv{0.f};
+};
 
 // A mesh on the GPU: vertex array, vertex and index buffers.
 struct GpuMesh {
@@ -20,7 +33,8 @@ struct GpuMesh {
 
 // GPU copies of shared resources, made on first use and kept while the
 // resource lives: a sprite's texture (premultiplied alpha, mipmapped) and a
-// mesh's buffers. Entries whose resource has gone are freed by Sweep.
+// mesh's buffers (again when its version changes). Entries whose resource has
+// gone are freed by Sweep.
 class GlResourceCache {
   public:
     GlResourceCache() = default;
@@ -29,9 +43,10 @@ class GlResourceCache {
     GlResourceCache& operator=(const GlResourceCache&) = delete;
 
     unsigned Texture(const SpritePtr& sprite);
-    // The mesh's buffers; with `flat`, a copy split into one normal per face.
-    // A mesh with an index past its vertices gets no buffers (not drawn).
-    const GpuMesh& Mesh(const MeshDataPtr& mesh, bool flat = false);
+    // The mesh's buffers; with `faceted`, those of its faceted copy. A mesh
+    // whose arrays do not agree (Mesh::Validate) gets none: it is not drawn,
+    // and said once.
+    const GpuMesh& Mesh(const MeshPtr& mesh, bool faceted = false);
     // One opaque white pixel: the texture of untextured quads.
     unsigned WhiteTexture();
     // A soft round spot (white, alpha falling off to the rim) for particles.
@@ -42,7 +57,9 @@ class GlResourceCache {
     std::size_t MeshCount() const { return meshes.size(); }
     std::size_t Uploads() const { return uploads; }
 
-    static GpuMesh Upload(const MeshData& mesh);
+    static GpuMesh Upload(const engine::Mesh& mesh);
+    // An empty vertex array with the lit layout, for buffers filled per frame.
+    static GpuMesh MakeDynamic();
     static void Free(GpuMesh& mesh);
 
   private:
@@ -50,35 +67,29 @@ class GlResourceCache {
         std::weak_ptr<const Sprite> owner;
         unsigned id = 0;
     };
-    struct MeshEntry {
-        std::weak_ptr<const MeshData> owner;
-        GpuMesh gpu;
-    };
-    std::unordered_map<const Sprite*, TextureEntry> textures;
     struct MeshKey {
-        const MeshData* mesh;
-        bool flat;
+        const engine::Mesh* mesh;
+        bool faceted;
         bool operator==(const MeshKey&) const = default;
     };
     struct MeshKeyHash {
         std::size_t operator()(const MeshKey& k) const {
-            return std::hash<const void*>()(k.mesh) ^ static_cast<std::size_t>(k.flat);
+            return std::hash<const void*>()(k.mesh) ^ static_cast<std::size_t>(k.faceted);
         }
     };
+    struct MeshEntry {
+        std::weak_ptr<const engine::Mesh> owner;
+        std::uint64_t version = 0;
+        GpuMesh gpu;
+    };
+    std::unordered_map<const Sprite*, TextureEntry> textures;
     std::unordered_map<MeshKey, MeshEntry, MeshKeyHash> meshes;
     unsigned white = 0;
     unsigned softDot = 0;
     std::size_t uploads = 0;
 };
 
-// Whether every index names a vertex.
-bool IndicesFit(const MeshData& mesh);
-// The same triangles with their own three vertices each, every vertex of a
-// face carrying the face's normal (counter-clockwise front): flat shading
-// with per-vertex light. Degenerate faces keep their vertex normals.
-MeshData SplitFaces(const MeshData& mesh);
-
-// Uploads RGBA rows (top row first) as a premultiplied, mipmapped texture.
+// Uploads RGBA rows (top row first) as a premultiplied texture.
 unsigned UploadTexture(int width, int height, const unsigned char* rgba, bool mipmaps);
 
 }  // namespace engine::sdl

@@ -3,6 +3,13 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include <cstring>
+
 #include <fmt/format.h>
 
 #include "engine/backend/sdl/SdlDriver.h"
@@ -29,6 +36,25 @@ bool StartVideo(std::string& error) {
         return false;
     }
     return true;
+}
+
+// The GL driver's libraries stay loaded until the process ends, even when
+// the last window closes: a driver keeps state in its globals, and
+// unloading it mid-run (a second window, a test suite) buys nothing while it
+// hides those globals from the leak checker.
+void PinGlDriver() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "/dri/") || std::strstr(name, "libLLVM") ||
+                         std::strstr(name, "_mesa") || std::strstr(name, "libgallium"))) {
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 void StopVideo() {
@@ -73,6 +99,7 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowSettings& settings, std::st
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->window, w->context);
+    PinGlDriver();
     if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30)) {
         error = fmt::format("OpenGL {}.{} is too old (3.3 or ES 3.0 needed)",
                             epoxy_gl_version() / 10, epoxy_gl_version() % 10);

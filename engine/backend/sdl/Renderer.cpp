@@ -13,6 +13,10 @@
 #include "engine/backend/sdl/TextLayout.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/runtime/Time.h"
 
 namespace engine::sdl {
@@ -25,6 +29,8 @@ constexpr int seaFine = 24;    // fine cells on each side of the centre
 constexpr int seaCoarse = 14;  // growing cells beyond them, each side
 constexpr int seaCells = 2 * (seaFine + seaCoarse);
 constexpr float seaGrowth = 1.22f;
+
+constexpr std::size_t mergeLimit = 600;  // vertices; larger meshes keep their own buffers
 
 std::vector<float> SeaOffsets(float cell) {
     std::vector<float> half{0.f};
@@ -56,7 +62,7 @@ GpuMesh MakeSeaGrid(float cell) {
         for (int x = 0; x < seaCells; ++x) {
             const auto i = static_cast<std::uint32_t>(z * (seaCells + 1) + x);
             const auto below = i + seaCells + 1;
-            // Alternate the diagonal so the facets do not line up in stripes.
+            // Facing up; the diagonal alternates so the facets do not line up.
             if ((x + z) % 2 == 0) {
                 indices.insert(indices.end(), {i, below, i + 1, i + 1, below, below + 1});
             } else {
@@ -83,6 +89,36 @@ GpuMesh MakeSeaGrid(float cell) {
     return g;
 }
 
+float Luminance(const glm::vec3& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+// Arrays a draw can trust without Mesh::Validate (which the cache runs on
+// upload): per-vertex arrays empty or full, indices in range.
+bool Consistent(const Mesh& m) {
+    const std::size_t n = m.positions.size();
+    if ((!m.normals.empty() && m.normals.size() != n) ||
+        (!m.colors.empty() && m.colors.size() != n) || (!m.uvs.empty() && m.uvs.size() != n) ||
+        m.indices.size() % 3 != 0)
+        return false;
+    for (std::uint32_t i : m.indices) {
+        if (i >= n)
+            return false;
+    }
+    return true;
+}
+
+void FinishView(View& v) {
+    v.viewProjection = v.projection * v.view;
+    // The view mirrors Z: its inverse's columns are the camera's right, up
+    // and backward (-forward) directions.
+    const glm::mat4 inverse = glm::inverse(v.view);
+    v.right = glm::normalize(glm::vec3(inverse[0]));
+    v.up = glm::normalize(glm::vec3(inverse[1]));
+    v.forward = -glm::normalize(glm::vec3(inverse[2]));
+    v.eye = glm::vec3(inverse[3]);
+}
+
 }  // namespace
 
 Renderer::~Renderer() {
@@ -103,7 +139,7 @@ bool Renderer::Init(std::string& error, int msaaSamples) {
     litLoc.color = lit.Location("u_color");
     litLoc.useTexture = lit.Location("u_useTexture");
     sea = MakeSeaGrid(seaCell);
-    merged = GlResourceCache::Upload(MeshData{});
+    merged = GlResourceCache::MakeDynamic();
     return true;
 }
 
@@ -121,42 +157,215 @@ bool Renderer::IsSoftwareRasteriser() {
 
 View Renderer::MakeView(const CameraPose& pose, int width, int height) {
     View v;
-    v.width = width;
-    v.height = height;
-    v.eye = pose.position;
-    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
-    v.projection = glm::perspective(glm::radians(pose.fieldOfView), aspect, 0.3f, 1000.f);
+    v.viewport = {0, 0, std::max(1, width), std::max(1, height)};
+    const float aspect = static_cast<float>(v.viewport.z) / static_cast<float>(v.viewport.w);
+    v.projection = glm::perspectiveRH_NO(glm::radians(pose.fieldOfView), aspect, 0.3f, 1000.f);
     glm::vec3 up{0.f, 1.f, 0.f};
     if (std::fabs(glm::dot(glm::normalize(pose.target - pose.position), up)) > 0.999f)
         up = {0.f, 0.f, 1.f};  // looking straight down
-    v.view = glm::lookAt(pose.position, pose.target, up);
-    v.viewProjection = v.projection * v.view;
+    // The scene cameras' convention: a left-handed look, then Z mirrored.
+    v.view = glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) *
+             glm::lookAtLH(pose.position, pose.target, up);
+    FinishView(v);
     return v;
 }
 
-void Renderer::SetLighting(const Shader& shader) const {
+View Renderer::MakeView(const Camera& camera) {
+    View v;
+    const glm::vec4 r = camera.PixelRect();
+    v.viewport = {static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                  std::max(1, static_cast<int>(std::lround(r.z))),
+                  std::max(1, static_cast<int>(std::lround(r.w)))};
+    v.view = camera.ViewMatrix();
+    v.projection = camera.ProjectionMatrix();
+    FinishView(v);
+    return v;
+}
+
+// The scene's first directional light sets the sun; a dim one brings the
+// night look to the sky, the sea and the ambient light too.
+void Renderer::Light(const RenderWorld* world) {
+    lighting.direction = glm::normalize(environment.lightDirection);
+    lighting.color = environment.lightColor;
+    if (world) {
+        for (const engine::Light* l : world->Lights()) {
+            if (l->type != LightType::Directional)
+                continue;
+            lighting.direction = l->Direction();
+            lighting.color = glm::vec3(l->Radiance());
+            break;
+        }
+    }
+    const float day =
+        std::clamp(Luminance(lighting.color) / Luminance(environment.lightColor), 0.f, 1.f);
+    const glm::vec3 dim = glm::mix(environment.nightTint, glm::vec3(1.f), day);
+    lighting.skyAmbient = environment.skyAmbient * dim;
+    lighting.groundAmbient = environment.groundAmbient * dim;
+    lighting.zenith = environment.zenith * dim;
+    lighting.horizon = environment.horizon * dim;
+    lighting.seaDeep = environment.seaDeep * dim;
+    lighting.seaShallow = environment.seaShallow * dim;
+}
+
+void Renderer::SetFrameUniforms(const Shader& shader) const {
     shader.Set("u_viewProj", view.viewProjection);
     shader.Set("u_cameraPos", view.eye);
-    shader.Set("u_fogColor", environment.horizon);
+    shader.Set("u_fogColor", lighting.horizon);
     shader.Set("u_fogRange", glm::vec2(environment.fogStart, environment.fogEnd));
-    shader.Set("u_lightDir", glm::normalize(environment.lightDirection));
-    shader.Set("u_lightColor", environment.lightColor);
+    shader.Set("u_lightDir", lighting.direction);
+    shader.Set("u_lightColor", lighting.color);
+}
+
+// Whether a world box may be seen: it is outside when all its corners are
+// beyond one plane of the view volume.
+bool Renderer::InView(const glm::vec3& center, const glm::vec3& extents) const {
+    const glm::mat4& m = view.viewProjection;
+    for (int plane = 0; plane < 6; ++plane) {
+        const int axis = plane / 2;
+        const float sign = plane % 2 == 0 ? 1.f : -1.f;
+        const glm::vec4 p(m[0][3] + sign * m[0][axis], m[1][3] + sign * m[1][axis],
+                          m[2][3] + sign * m[2][axis], m[3][3] + sign * m[3][axis]);
+        const float reach =
+            extents.x * std::fabs(p.x) + extents.y * std::fabs(p.y) + extents.z * std::fabs(p.z);
+        if (glm::dot(glm::vec3(p), center) + p.w + reach < 0.f)
+            return false;
+    }
+    return true;
+}
+
+void Renderer::GatherMeshes(RenderWorld& world, std::uint32_t cullingMask) {
+    for (MeshRenderer* r : world.MeshRenderers()) {
+        GameObject& object = r->gameObject();
+        const int layer = object.Layer();
+        if (layer < 0 || layer > 31 || !((cullingMask >> layer) & 1u))
+            continue;
+        // The animated sea takes the place of the scene's water surface.
+        if (object.Name() == "water")
+            continue;
+        const Mesh* mesh = r->GetMesh();
+        if (!mesh || mesh->indices.empty())
+            continue;
+        const glm::mat4 model = r->transform().LocalToWorldMatrix();
+        const Bounds bounds = mesh->bounds.Transformed(model);
+        if (!InView(bounds.center, bounds.extents)) {
+            ++stats.meshesCulled;
+            continue;
+        }
+        MeshDraw d{r->mesh, model, r->FinalColor(), r->material ? r->material->texture : nullptr,
+                   false};
+        if (d.color.a < 0.999f)
+            transparent.push_back({std::move(d), glm::distance(bounds.center, view.eye)});
+        else
+            opaque.push_back(std::move(d));
+    }
+}
+
+void Renderer::DrawMerged() {
+    if (mergedIndices.empty())
+        return;
+    const glm::mat4 identity(1.f);
+    const glm::mat3 normalIdentity(1.f);
+    const glm::vec4 white(1.f);
+    glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(litLoc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
+    glUniform4fv(litLoc.color, 1, glm::value_ptr(white));
+    glUniform1i(litLoc.useTexture, 0);
+    glBindVertexArray(merged.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, merged.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mergedVertices.size() * sizeof(GpuVertex)),
+                 mergedVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mergedIndices.size() * sizeof(std::uint32_t)),
+                 mergedIndices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mergedIndices.size()), GL_UNSIGNED_INT,
+                   nullptr);
+    ++stats.meshDraws;
+    mergedVertices.clear();
+    mergedIndices.clear();
+}
+
+void Renderer::DrawMeshes(const std::vector<MeshDraw>& draws, bool blended) {
+    if (draws.empty())
+        return;
+    lit.Use();
+    SetFrameUniforms(lit);
+    lit.Set("u_skyAmbient", lighting.skyAmbient);
+    lit.Set("u_groundAmbient", lighting.groundAmbient);
+    lit.Set("u_texture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const MeshDraw& d : draws) {
+        if (!d.mesh || d.mesh->indices.empty())
+            continue;
+        const Mesh& m = *d.mesh;
+        if (!blended && !d.texture && m.positions.size() <= mergeLimit) {
+            if (!Consistent(m))
+                continue;
+            const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
+            auto placed = [&](std::uint32_t i) {
+                GpuVertex v;
+                v.position = glm::vec3(d.model * glm::vec4(m.positions[i], 1.f));
+                v.normal =
+                    i < m.normals.size() ? normalMatrix * m.normals[i] : glm::vec3(0.f, 1.f, 0.f);
+                v.color = (i < m.colors.size() ? m.colors[i] : Color(1.f)) * d.color;
+                v.uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.f);
+                return v;
+            };
+            if (d.faceted) {
+                for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+                    GpuVertex v[3] = {placed(m.indices[t]), placed(m.indices[t + 1]),
+                                      placed(m.indices[t + 2])};
+                    const glm::vec3 n =
+                        glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
+                    const float length = glm::length(n);
+                    for (GpuVertex& vertex : v) {
+                        if (length > 1e-12f)
+                            vertex.normal = n / length;
+                        mergedIndices.push_back(static_cast<std::uint32_t>(mergedVertices.size()));
+                        mergedVertices.push_back(vertex);
+                    }
+                }
+            } else {
+                const auto base = static_cast<std::uint32_t>(mergedVertices.size());
+                for (std::uint32_t i = 0; i < m.positions.size(); ++i)
+                    mergedVertices.push_back(placed(i));
+                for (std::uint32_t i : m.indices)
+                    mergedIndices.push_back(base + i);
+            }
+            ++stats.meshesMerged;
+            continue;
+        }
+        const GpuMesh& gpu = cache.Mesh(d.mesh, d.faceted);
+        if (!gpu.vao)
+            continue;
+        glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
+        glUniformMatrix3fv(litLoc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(litLoc.color, 1, glm::value_ptr(d.color));
+        glUniform1i(litLoc.useTexture, d.texture ? 1 : 0);
+        if (d.texture)
+            glBindTexture(GL_TEXTURE_2D, cache.Texture(d.texture));
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.meshDraws;
+    }
+    DrawMerged();
+    glBindVertexArray(0);
 }
 
 // The sky is the clear colour (the horizon's haze) plus bands of a
 // gradient above the horizon line, drawn after the opaque passes at the far
 // plane so only the pixels nothing else covers are filled.
 void Renderer::DrawSky() {
-    // Where the horizon (the sea plane at infinity) crosses the screen.
     const glm::mat4 inverse = glm::inverse(view.viewProjection);
-    const glm::vec3 forward = glm::vec3(glm::inverse(view.view) * glm::vec4(0.f, 0.f, -1.f, 0.f));
-    glm::vec3 flat{forward.x, 0.f, forward.z};
+    const glm::vec3 flat{view.forward.x, 0.f, view.forward.z};
     float horizon = -1.f;
     if (glm::length(flat) > 1e-4f) {
+        // Where the sea plane at infinity crosses the screen.
         const glm::vec4 clip = view.viewProjection * glm::vec4(glm::normalize(flat), 0.f);
         if (clip.w > 1e-6f)
             horizon = std::clamp(clip.y / clip.w, -1.f, 1.f);
-    } else if (forward.y < 0.f) {
+    } else if (view.forward.y < 0.f) {
         return;  // looking straight down: no sky in view
     }
     if (horizon >= 1.f)
@@ -165,9 +374,9 @@ void Renderer::DrawSky() {
         const glm::vec4 far = inverse * glm::vec4(0.f, ndcY, 1.f, 1.f);
         const glm::vec3 dir = glm::normalize(glm::vec3(far) / far.w - view.eye);
         const float up = std::clamp(dir.y, 0.f, 1.f);
-        return engine::Color(glm::mix(environment.horizon, environment.zenith, std::pow(up, 0.55f)),
-                             1.f);
+        return Color(glm::mix(lighting.horizon, lighting.zenith, std::pow(up, 0.55f)), 1.f);
     };
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     batch.Begin(glm::mat4(1.f));
     batch.SetTexture(cache.WhiteTexture());
@@ -183,151 +392,96 @@ void Renderer::DrawSky() {
     glDepthMask(GL_TRUE);
 }
 
-namespace {
-
-constexpr std::size_t mergeLimit = 600;  // vertices; larger meshes keep their own buffers
-
-}  // namespace
-
-void Renderer::DrawMerged(bool flatShading) {
-    auto& vertices = mergedVertices[flatShading ? 1 : 0];
-    auto& indices = mergedIndices[flatShading ? 1 : 0];
-    if (indices.empty())
-        return;
-    const glm::mat4 identity(1.f);
-    const glm::mat3 normalIdentity(1.f);
-    const glm::vec4 white(1.f);
-    glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(litLoc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
-    glUniform4fv(litLoc.color, 1, glm::value_ptr(white));
-    glUniform1i(litLoc.useTexture, 0);
-    glBindVertexArray(merged.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, merged.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                 vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
-    ++stats.meshDraws;
-    vertices.clear();
-    indices.clear();
-}
-
-void Renderer::DrawMeshes(const std::vector<MeshDraw>& draws) {
-    if (draws.empty())
-        return;
-    lit.Use();
-    SetLighting(lit);
-    lit.Set("u_skyAmbient", environment.skyAmbient);
-    lit.Set("u_groundAmbient", environment.groundAmbient);
-    lit.Set("u_texture", 0);
-    glActiveTexture(GL_TEXTURE0);
-    for (const MeshDraw& d : draws) {
-        if (!d.mesh || d.mesh->indices.empty())
-            continue;
-        if (!d.texture && d.mesh->vertices.size() <= mergeLimit) {
-            if (!IndicesFit(*d.mesh))
-                continue;
-            auto& vertices = mergedVertices[d.flatShading ? 1 : 0];
-            auto& indices = mergedIndices[d.flatShading ? 1 : 0];
-            const auto base = static_cast<std::uint32_t>(vertices.size());
-            const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
-            const MeshData& m = *d.mesh;
-            auto transformed = [&](const MeshVertex& v) {
-                return MeshVertex{glm::vec3(d.model * glm::vec4(v.position, 1.f)),
-                                  normalMatrix * v.normal, v.color * d.color, v.uv};
-            };
-            if (d.flatShading) {
-                // One normal per face, from the placed triangle.
-                for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-                    MeshVertex v[3] = {transformed(m.vertices[m.indices[t]]),
-                                       transformed(m.vertices[m.indices[t + 1]]),
-                                       transformed(m.vertices[m.indices[t + 2]])};
-                    const glm::vec3 n =
-                        glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
-                    const float length = glm::length(n);
-                    for (MeshVertex& vertex : v) {
-                        if (length > 1e-12f)
-                            vertex.normal = n / length;
-                        indices.push_back(static_cast<std::uint32_t>(vertices.size()));
-                        vertices.push_back(vertex);
-                    }
-                }
-            } else {
-                for (const MeshVertex& v : m.vertices)
-                    vertices.push_back(transformed(v));
-                for (std::uint32_t i : m.indices)
-                    indices.push_back(base + i);
-            }
-            ++stats.meshesMerged;
-            continue;
-        }
-        const GpuMesh& gpu = cache.Mesh(d.mesh, d.flatShading);
-        if (!gpu.vao)
-            continue;
-        glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
-        glUniformMatrix3fv(litLoc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(litLoc.color, 1, glm::value_ptr(d.color));
-        glUniform1i(litLoc.useTexture, d.texture ? 1 : 0);
-        if (d.texture)
-            glBindTexture(GL_TEXTURE_2D, cache.Texture(d.texture));
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.meshDraws;
-    }
-    DrawMerged(true);
-    DrawMerged(false);
-    glBindVertexArray(0);
-}
-
 void Renderer::DrawSea(float time, float seaLevel) {
     // Centre the grid's fine cells where the camera looks at the sea, snapped
     // to whole cells so the facets stay put while the camera moves.
-    const glm::vec3 forward = glm::vec3(glm::inverse(view.view) * glm::vec4(0.f, 0.f, -1.f, 0.f));
     glm::vec2 center{view.eye.x, view.eye.z};
     const float drop = view.eye.y - seaLevel;
-    if (forward.y < -1e-3f && drop > 0.f && drop / -forward.y < 120.f) {
-        const glm::vec3 hit = view.eye + forward * (drop / -forward.y);
+    if (view.forward.y < -1e-3f && drop > 0.f && drop / -view.forward.y < 120.f) {
+        const glm::vec3 hit = view.eye + view.forward * (drop / -view.forward.y);
         center = {hit.x, hit.z};
-    } else if (glm::length(glm::vec2(forward.x, forward.z)) > 1e-4f) {
-        center += glm::normalize(glm::vec2(forward.x, forward.z)) * 40.f;
+    } else if (glm::length(glm::vec2(view.forward.x, view.forward.z)) > 1e-4f) {
+        center += glm::normalize(glm::vec2(view.forward.x, view.forward.z)) * 40.f;
     }
     center = glm::floor(center / (2.f * seaCell)) * (2.f * seaCell);
     water.Use();
-    SetLighting(water);
+    SetFrameUniforms(water);
     water.Set("u_center", center);
     water.Set("u_cell", seaCell);
     water.Set("u_seaLevel", seaLevel);
     // Wrapped so the phases keep their precision in a long session.
     water.Set("u_time", std::fmod(time, 3600.f));
-    water.Set("u_deepColor", environment.seaDeep);
-    water.Set("u_shallowColor", environment.seaShallow);
-    water.Set("u_skyColor", environment.horizon);
+    water.Set("u_deepColor", lighting.seaDeep);
+    water.Set("u_shallowColor", lighting.seaShallow);
+    water.Set("u_skyColor", lighting.horizon);
     glBindVertexArray(sea.vao);
     glDrawElements(GL_TRIANGLES, sea.indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++stats.meshDraws;
 }
 
-void Renderer::DrawUi(const std::vector<UiDraw>& items) {
-    if (items.empty())
-        return;
-    for (const UiDraw& item : items) {
-        if (item.kind == UiDraw::Kind::Sprite) {
-            batch.SetTexture(item.sprite ? cache.Texture(item.sprite) : cache.WhiteTexture());
-            batch.Rect(item.position, item.size, {0.f, 0.f}, {1.f, 1.f}, item.color);
-        } else {
-            TextStyle style;
-            style.size = item.fontSize;
-            style.color = item.color;
-            style.align = item.align;
-            style.wrap = item.wrap;
-            style.outline = item.outline;
-            TextLayout::Draw(batch, font, item.text, item.position, item.size, style);
+void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCamera, Scene& scene,
+                          const TimeState& time, const DrawList* extra, RenderWorld* world) {
+    view = v;
+    opaque.clear();
+    transparent.clear();
+    if (world)
+        GatherMeshes(*world, cullingMask);
+    if (worldCamera && extra) {
+        for (const MeshDraw& d : extra->meshes) {
+            if (d.color.a < 0.999f)
+                transparent.push_back({d, glm::distance(glm::vec3(d.model[3]), view.eye)});
+            else
+                opaque.push_back(d);
         }
     }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Front faces come out clockwise through the scene cameras' mirrored view.
+    glFrontFace(GL_CW);
+    DrawMeshes(opaque, false);
+
+    if (worldCamera) {
+        if (!extra || extra->drawSea) {
+            // The sea sits at the height of the scene's "water" object when there is one.
+            float seaLevel = environment.seaLevel;
+            if (GameObject* w = scene.Find("water"))
+                seaLevel = w->transform().Position().y;
+            DrawSea(time.time, seaLevel);
+        }
+        DrawSky();
+    }
+
+    // See-through things, far to near, over what is solid; they test depth
+    // but do not write it.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    if (!transparent.empty()) {
+        std::sort(
+            transparent.begin(), transparent.end(),
+            [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+        sorted.clear();
+        for (const Transparent& t : transparent)
+            sorted.push_back(t.draw);
+        glEnable(GL_CULL_FACE);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        DrawMeshes(sorted, true);
+    }
+    glDisable(GL_CULL_FACE);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (world) {
+        DrawParticles(*world, cullingMask);
+        DrawTextMeshes(*world, cullingMask);
+    }
+    if (worldCamera)
+        ui.DrawWorldLayers(batch, font, cache, view.viewProjection);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra, int width,
@@ -338,42 +492,85 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
     if (!target.Ensure(width, height, msaa))
         return;
     target.Bind();
-    view = MakeView(extra && extra->camera ? *extra->camera : CameraPose{}, width, height);
+    RenderWorld* world = RenderWorld::Current();
+    Light(world);
+    ui.Begin();
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glClearColor(environment.horizon.r, environment.horizon.g, environment.horizon.b, 1.f);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(lighting.horizon.r, lighting.horizon.g, lighting.horizon.b, 1.f);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (extra)
-        DrawMeshes(extra->meshes);
-
-    if (!extra || extra->drawSea) {
-        // The sea sits at the height of the scene's "water" object when there is one.
-        float seaLevel = environment.seaLevel;
-        if (GameObject* w = scene.Find("water"))
-            seaLevel = w->transform().Position().y;
-        DrawSea(time.time, seaLevel);
+    cameras.clear();
+    if (world && !(extra && extra->camera))
+        world->CamerasInDrawOrder(cameras);
+    if (cameras.empty()) {
+        const View v =
+            MakeView(extra && extra->camera ? *extra->camera : CameraPose{}, width, height);
+        glViewport(0, 0, width, height);
+        DrawCamera(v, ~0u, true, scene, time, extra, world);
+    } else {
+        // The world camera draws the sky and the sea: the main camera, or
+        // the first one drawn.
+        Camera* main = Camera::Main();
+        const Camera* worldCamera =
+            main && std::find(cameras.begin(), cameras.end(), main) != cameras.end()
+                ? main
+                : cameras.front();
+        for (Camera* camera : cameras) {
+            const View v = MakeView(*camera);
+            glViewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+            glDepthMask(GL_TRUE);
+            if (camera == worldCamera) {
+                glClearColor(lighting.horizon.r, lighting.horizon.g, lighting.horizon.b, 1.f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            } else if (camera->clearFlags == CameraClearFlags::SolidColor) {
+                const Color& c = camera->backgroundColor;
+                glClearColor(c.r, c.g, c.b, 1.f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            } else if (camera->clearFlags == CameraClearFlags::Depth) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+            glDisable(GL_SCISSOR_TEST);
+            DrawCamera(v, camera->cullingMask, camera == worldCamera, scene, time,
+                       camera == worldCamera ? extra : nullptr, world);
+        }
+        glViewport(0, 0, width, height);
     }
-    glDisable(GL_CULL_FACE);
-    DrawSky();
 
-    // Screen-space UI: pixels with the origin at the top left.
+    // Screen-space UI, then the application's items (pixels from the top left).
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    batch.Begin(glm::ortho(0.f, static_cast<float>(width), static_cast<float>(height), 0.f));
-    if (extra)
-        DrawUi(extra->ui);
-    batch.End();
+    ui.DrawScreenLayers(batch, font, cache, width, height);
+    if (extra && !extra->ui.empty()) {
+        batch.Begin(glm::ortho(0.f, static_cast<float>(width), static_cast<float>(height), 0.f));
+        for (const UiDraw& item : extra->ui) {
+            if (item.kind == UiDraw::Kind::Sprite) {
+                batch.SetTexture(item.sprite ? cache.Texture(item.sprite) : cache.WhiteTexture());
+                batch.Rect(item.position, item.size, {0.f, 0.f}, {1.f, 1.f}, item.color);
+            } else {
+                TextStyle style;
+                style.size = item.fontSize;
+                style.color = item.color;
+                style.align = item.align;
+                style.wrap = item.wrap;
+                style.outline = item.outline;
+                TextLayout::Draw(batch, font, item.text, item.position, item.size, style);
+            }
+        }
+        batch.End();
+    }
     glDisable(GL_BLEND);
 
     target.Resolve();
+    if (time.frameCount % 600 == 0) {
+        cache.Sweep();
+        ui.Sweep();
+    }
     stats.batchDraws = batch.DrawCalls();
     stats.uploads = cache.Uploads() - uploadsBefore;
 }

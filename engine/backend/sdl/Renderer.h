@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/backend/sdl/DrawList.h"
 #include "engine/backend/sdl/FontAtlas.h"
@@ -13,16 +15,20 @@
 #include "engine/backend/sdl/RenderTarget.h"
 #include "engine/backend/sdl/Shader.h"
 #include "engine/backend/sdl/SpriteBatch.h"
+#include "engine/backend/sdl/UiPass.h"
 
 namespace engine {
+class Camera;
 class Scene;
+class RenderWorld;
 struct TimeState;
 }  // namespace engine
 
 namespace engine::sdl {
 
-// The look of the world: sky, sea and sunlight. The scene's light, when
-// there is one, replaces the sun's direction and colour.
+// The look of the world by day: sky, sea, sunlight and ambient. The scene's
+// directional light replaces the sun's direction and colour; a dim light (the
+// night look) darkens sky, sea and ambient with it.
 struct Environment {
     glm::vec3 zenith{0.30f, 0.62f, 0.90f};
     glm::vec3 horizon{0.78f, 0.90f, 0.93f};
@@ -32,31 +38,43 @@ struct Environment {
     glm::vec3 lightColor{1.00f, 0.95f, 0.86f};
     glm::vec3 skyAmbient{0.44f, 0.52f, 0.60f};
     glm::vec3 groundAmbient{0.30f, 0.27f, 0.22f};
+    glm::vec3 nightTint{0.22f, 0.28f, 0.48f};  // what the sky keeps of itself in the dark
     float seaLevel = -1.0f;
     float fogStart = 45.f;
     float fogEnd = 150.f;
 };
 
-// What one frame is seen through.
+// What one camera sees the frame through.
 struct View {
     glm::mat4 view{1.f};
     glm::mat4 projection{1.f};
     glm::mat4 viewProjection{1.f};
     glm::vec3 eye{0.f};
-    int width = 0, height = 0;  // drawable pixels
+    glm::vec3 right{1.f, 0.f, 0.f};  // world directions of the screen's axes
+    glm::vec3 up{0.f, 1.f, 0.f};
+    glm::vec3 forward{0.f, 0.f, 1.f};
+    glm::ivec4 viewport{0};  // pixels: x, y from the lower left, width, height
 };
 
 struct FrameStats {
     int meshDraws = 0;     // draw calls of the 3D passes
     int meshesMerged = 0;  // meshes drawn through the merged buffers
-    int batchDraws = 0;
-    std::size_t uploads = 0;
+    int meshesCulled = 0;  // outside every camera's view
+    int particles = 0;
+    int batchDraws = 0;       // draw calls of quads (sky, particles, labels, UI)
+    std::size_t uploads = 0;  // textures and meshes uploaded this frame
 };
 
-// Draws a frame into its render target, in this order: opaque meshes; the
-// sea; the sky where nothing covers it; transparent meshes and particles
-// back to front; world-space labels; the screen-space UI; the application's
-// overlay.
+// Draws a frame into its render target. With no scene camera (or a DrawList
+// camera) one default view draws everything. Otherwise each camera, in
+// draw order, over its viewport:
+//   clear as its flags say (the world camera, the main one, draws the sky
+//   instead of its background colour);
+//   opaque meshes of its culling mask; for the world camera the sea, then the
+//   sky where nothing covers it;
+//   transparent meshes, particles and world labels, back to front;
+//   world-space canvases (the world camera).
+// Then the screen-space UI in its layer order, then the DrawList's UI items.
 class Renderer {
   public:
     Renderer() = default;
@@ -73,36 +91,46 @@ class Renderer {
     FontAtlas& Font() { return font; }
     GlResourceCache& Cache() { return cache; }
     Environment& GetEnvironment() { return environment; }
-    const View& LastView() const { return view; }
     const FrameStats& Stats() const { return stats; }
 
     static View MakeView(const CameraPose& pose, int width, int height);
+    static View MakeView(const Camera& camera);
     // Mesa's llvmpipe and the like: multisampling is left off there in play.
     static bool IsSoftwareRasteriser();
     int Msaa() const { return msaa; }
     void SetMsaa(int samples) { msaa = samples; }
 
   private:
+    struct Lighting {
+        glm::vec3 direction, color, skyAmbient, groundAmbient, zenith, horizon, seaDeep, seaShallow;
+    };
+    struct Transparent {
+        MeshDraw draw;
+        float distance;
+    };
+
+    void Light(const RenderWorld* world);
+    void DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCamera, Scene& scene,
+                    const TimeState& time, const DrawList* extra, RenderWorld* world);
+    void GatherMeshes(RenderWorld& world, std::uint32_t cullingMask);
+    void DrawMeshes(const std::vector<MeshDraw>& draws, bool blended);
+    void DrawMerged();
     void DrawSky();
-    void DrawMeshes(const std::vector<MeshDraw>& draws);
-    void DrawMerged(bool flatShading);
     void DrawSea(float time, float seaLevel);
-    void DrawUi(const std::vector<UiDraw>& items);
-    void SetLighting(const Shader& shader) const;
+    void DrawParticles(RenderWorld& world, std::uint32_t cullingMask);
+    void DrawTextMeshes(RenderWorld& world, std::uint32_t cullingMask);
+    void SetFrameUniforms(const Shader& shader) const;
+    bool InView(const glm::vec3& center, const glm::vec3& extents) const;
 
     Environment environment;
+    Lighting lighting{};
     RenderTarget target;
     GlResourceCache cache;
     FontAtlas font;
     SpriteBatch batch;
+    UiPass ui;
     Shader lit, water;
     GpuMesh sea;
-    // Small untextured meshes are transformed on the CPU into one buffer per
-    // shading mode and drawn in one call: a software rasteriser pays far
-    // more per draw than per vertex.
-    GpuMesh merged;
-    std::vector<MeshVertex> mergedVertices[2];  // [flat]
-    std::vector<std::uint32_t> mergedIndices[2];
     float seaCell = 2.f;
     int msaa = 4;
     View view;
@@ -110,6 +138,25 @@ class Renderer {
     struct LitLocations {
         int model = -1, normalMatrix = -1, color = -1, useTexture = -1;
     } litLoc;
+
+    // Per-frame scratch, kept to avoid allocating every frame.
+    std::vector<Camera*> cameras;
+    std::vector<MeshDraw> opaque;
+    std::vector<Transparent> transparent;
+    std::vector<MeshDraw> sorted;
+    // Small untextured opaque meshes are carried to world space on the CPU
+    // into one buffer and drawn in one call: a software rasteriser pays far
+    // more per draw than per vertex.
+    GpuMesh merged;
+    std::vector<GpuVertex> mergedVertices;
+    std::vector<std::uint32_t> mergedIndices;
+    struct Billboard {
+        glm::vec3 position;
+        float size;
+        Color color;
+        float distance;
+    };
+    std::vector<Billboard> billboards;
 };
 
 }  // namespace engine::sdl

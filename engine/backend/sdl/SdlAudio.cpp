@@ -54,7 +54,13 @@ Mix_Chunk* SdlAudio::ChunkFor(const AudioClip& clip) {
     const std::string key = clip.file.string();
     if (auto it = chunks.find(key); it != chunks.end())
         return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
+    // The file is opened and closed here: SDL_mixer does not close it when
+    // decoding fails.
+    Mix_Chunk* chunk = nullptr;
+    if (SDL_RWops* file = SDL_RWFromFile(key.c_str(), "rb")) {
+        chunk = Mix_LoadWAV_RW(file, 0);
+        SDL_RWclose(file);
+    }
     if (!chunk)
         Log::WarningF("audio: {} could not be decoded ({}); it stays silent", key, Mix_GetError());
     chunks.emplace(key, chunk);

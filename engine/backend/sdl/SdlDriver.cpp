@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <cmath>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/sdl/GlWindow.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/SdlAudio.h"
+#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine::sdl {
@@ -28,10 +31,17 @@ struct SdlDriver::Impl {
     bool focused = true;
     bool paused = false;
     bool appEvents = true;  // false while simulating for a picture
+    int screenWidth = 0, screenHeight = 0;
+    std::unordered_map<SDL_FingerID, int> fingers;  // SDL's finger ids to the input's (1, 2...)
     std::vector<double> renderMs, frameMs;
     Timing timing;
 
     void PumpEvents();
+    void UpdateScreen();
+    glm::vec2 MousePoint(int x, int y) const;
+    glm::vec2 FingerPoint(float x, float y) const;
+    int FingerId(SDL_FingerID id, bool assign);
+    void Pointer(const SDL_Event& e);
     void SetFocus(bool value);
     void SetPaused(bool value);
     void QuitFromWindow();
@@ -52,6 +62,109 @@ void SdlDriver::Impl::SetPaused(bool value) {
     if (audio)
         audio->Pause(value);
     engine->NotifyPause(value);
+}
+
+// The engine's screen is the drawable in pixels (twice the window's points
+// on a high-DPI display).
+void SdlDriver::Impl::UpdateScreen() {
+    int w = 0, h = 0;
+    window->DrawableSize(w, h);
+    if (w <= 0 || h <= 0 || (w == screenWidth && h == screenHeight))
+        return;
+    screenWidth = w;
+    screenHeight = h;
+    Screen::SetSize(w, h);
+    float dpi = 0.f;
+    const int display = SDL_GetWindowDisplayIndex(window->Handle());
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.f)
+        Screen::SetDpi(dpi * window->PixelScale());
+}
+
+// SDL reports window points from the top left; the input wants pixels from
+// the bottom left.
+glm::vec2 SdlDriver::Impl::MousePoint(int x, int y) const {
+    const float scale = window->PixelScale();
+    return {static_cast<float>(x) * scale,
+            static_cast<float>(screenHeight - 1) - static_cast<float>(y) * scale};
+}
+
+glm::vec2 SdlDriver::Impl::FingerPoint(float x, float y) const {
+    return {x * static_cast<float>(screenWidth),
+            static_cast<float>(screenHeight - 1) - y * static_cast<float>(screenHeight)};
+}
+
+int SdlDriver::Impl::FingerId(SDL_FingerID id, bool assign) {
+    if (auto it = fingers.find(id); it != fingers.end())
+        return it->second;
+    if (!assign)
+        return -1;
+    int next = 1;  // 0 is the mouse's touch
+    for (bool taken = true; taken; ++next) {
+        taken = false;
+        for (const auto& [sdlId, ours] : fingers)
+            taken |= ours == next;
+        if (!taken)
+            break;
+    }
+    fingers.emplace(id, next);
+    return next;
+}
+
+// Mouse and touch become the input's reports. The left button is the phone's
+// single touch (finger 0); the other buttons, the wheel and the hover stay
+// the mouse's. SDL's own translations between the two are ignored.
+void SdlDriver::Impl::Pointer(const SDL_Event& e) {
+    InputSystem* input = engine->GetSystem<InputSystem>();
+    if (!input)
+        return;
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID)
+                break;
+            input->FeedMouseMove(MousePoint(e.motion.x, e.motion.y));
+            if (e.motion.state & SDL_BUTTON_LMASK)
+                input->FeedTouchMove(0, MousePoint(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID)
+                break;
+            const glm::vec2 p = MousePoint(e.button.x, e.button.y);
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            input->FeedMouseMove(p);
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                if (down)
+                    input->FeedTouchDown(0, p);
+                else
+                    input->FeedTouchUp(0, p);
+            } else if (e.button.button == SDL_BUTTON_RIGHT ||
+                       e.button.button == SDL_BUTTON_MIDDLE) {
+                input->FeedMouseButton(e.button.button == SDL_BUTTON_RIGHT ? 1 : 2, down, p);
+            }
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                input->FeedMouseScroll(
+                    {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+            break;
+        case SDL_FINGERDOWN:
+            input->FeedTouchDown(FingerId(e.tfinger.fingerId, true),
+                                 FingerPoint(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            if (const int id = FingerId(e.tfinger.fingerId, false); id >= 0)
+                input->FeedTouchMove(id, FingerPoint(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (const int id = FingerId(e.tfinger.fingerId, false); id >= 0) {
+                input->FeedTouchUp(id, FingerPoint(e.tfinger.x, e.tfinger.y));
+                fingers.erase(e.tfinger.fingerId);
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 void SdlDriver::Impl::QuitFromWindow() {
@@ -86,7 +199,14 @@ void SdlDriver::Impl::PumpEvents() {
                         SetFocus(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // Fingers and buttons held when the window lost focus are let go.
+                        if (auto* input = engine->GetSystem<InputSystem>())
+                            input->FeedCancelAll();
+                        fingers.clear();
                         SetFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateScreen();
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         SetPaused(true);
@@ -99,6 +219,16 @@ void SdlDriver::Impl::PumpEvents() {
                         break;
                 }
                 break;
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEWHEEL:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                if (appEvents)
+                    Pointer(e);
+                break;
             default:
                 break;
         }
@@ -106,6 +236,7 @@ void SdlDriver::Impl::PumpEvents() {
 }
 
 void SdlDriver::Impl::Draw(const DrawList* overlay) {
+    UpdateScreen();
     int w = 0, h = 0;
     window->DrawableSize(w, h);
     if (w <= 0 || h <= 0)
@@ -135,6 +266,7 @@ std::unique_ptr<SdlDriver> SdlDriver::Open(Engine& engine, const WindowSettings&
     if (!impl->renderer.Init(error, settings.msaaSamples))
         return nullptr;
     Log::InfoF("render: {}", impl->window->Description());
+    impl->UpdateScreen();
     if (settings.audio) {
         if (auto* system = engine.GetSystem<AudioSystem>()) {
             if (auto device = SdlAudio::Open()) {

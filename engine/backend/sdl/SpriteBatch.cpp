@@ -79,7 +79,7 @@ void SpriteBatch::Begin(const glm::mat4& m) {
 void SpriteBatch::CloseRun() {
     const std::size_t quads = vertices.size() / 4;
     if (quads > runStart)
-        runs.push_back({picture, glyphs, runStart, quads - runStart});
+        runs.push_back({picture, glyphs, scissored, scissor, runStart, quads - runStart});
     runStart = quads;
 }
 
@@ -116,6 +116,31 @@ void SpriteBatch::Quad(const glm::vec3 (&c)[4], const glm::vec2& uv0, const glm:
     vertices.push_back({c[3], {uv0.x, uv1.y}, bottom, g});
 }
 
+void SpriteBatch::Triangle(const glm::vec3 (&p)[3], const glm::vec2 (&uv)[3], const Color (&c)[3]) {
+    if (vertices.size() / 4 >= maxQuads)
+        Draw();
+    const glm::vec2 g{mode == Mode::Glyph ? 1.f : 0.f, glyphEdge};
+    vertices.push_back({p[0], uv[0], c[0], g});
+    vertices.push_back({p[1], uv[1], c[1], g});
+    vertices.push_back({p[2], uv[2], c[2], g});
+    vertices.push_back({p[2], uv[2], c[2], g});
+}
+
+void SpriteBatch::SetScissor(const glm::ivec4& rect) {
+    if (scissored && rect == scissor)
+        return;
+    CloseRun();
+    scissored = true;
+    scissor = rect;
+}
+
+void SpriteBatch::ClearScissor() {
+    if (!scissored)
+        return;
+    CloseRun();
+    scissored = false;
+}
+
 void SpriteBatch::Rect(const glm::vec2& p, const glm::vec2& s, const glm::vec2& uv0,
                        const glm::vec2& uv1, const Color& color) {
     const glm::vec3 corners[4] = {
@@ -139,6 +164,12 @@ void SpriteBatch::Draw() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.data(), GL_STREAM_DRAW);
     for (const Run& r : runs) {
+        if (r.scissored) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(r.scissor.x, r.scissor.y, std::max(0, r.scissor.z), std::max(0, r.scissor.w));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, r.glyphs ? r.glyphs : r.picture);
         glActiveTexture(GL_TEXTURE0);
@@ -147,6 +178,7 @@ void SpriteBatch::Draw() {
                        reinterpret_cast<const void*>(r.firstQuad * 6 * sizeof(std::uint16_t)));
         ++drawCalls;
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     vertices.clear();
     runs.clear();

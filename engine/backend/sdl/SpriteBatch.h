@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/backend/sdl/Shader.h"
 #include "engine/object/Color.h"
@@ -50,6 +51,13 @@ class SpriteBatch {
     // The same with one colour along the top edge and another along the bottom.
     void Quad(const glm::vec3 (&corners)[4], const glm::vec2& uv0, const glm::vec2& uv1,
               const Color& top, const Color& bottom);
+    // One triangle (drawn as a quad with its last corner doubled).
+    void Triangle(const glm::vec3 (&corners)[3], const glm::vec2 (&uv)[3],
+                  const Color (&colors)[3]);
+    // Clips what follows to a rectangle of the frame (pixels from the lower
+    // left), or not.
+    void SetScissor(const glm::ivec4& rect);
+    void ClearScissor();
     // An axis-aligned rectangle in the x-y plane (screen pixels, y down).
     void Rect(const glm::vec2& topLeft, const glm::vec2& size, const glm::vec2& uv0,
               const glm::vec2& uv1, const Color& color);
@@ -61,6 +69,8 @@ class SpriteBatch {
   private:
     struct Run {
         unsigned picture, glyphs;
+        bool scissored;
+        glm::ivec4 scissor;
         std::size_t firstQuad, quadCount;
     };
     void CloseRun();
@@ -74,6 +84,8 @@ class SpriteBatch {
     std::size_t runStart = 0;  // first quad of the open run
     unsigned picture = 0;
     unsigned glyphs = 0;
+    bool scissored = false;
+    glm::ivec4 scissor{0};
     Mode mode = Mode::Picture;
     float glyphEdge = 0.5f;
     int drawCalls = 0;

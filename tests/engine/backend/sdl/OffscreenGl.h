@@ -43,6 +43,7 @@ struct Picture {
 // A headless engine with an SDL window drawn through the offscreen (EGL)
 // driver, so no X server is needed; Mesa's shader cache goes to a folder of
 // the test. Tests skip, saying why, where no offscreen GL is available.
+// KEEP_FRAME=path keeps a copy of the last frame shot, to look at.
 class OffscreenGlTest : public EngineTest {
   protected:
     void SetUp() override {
@@ -70,6 +71,9 @@ class OffscreenGlTest : public EngineTest {
         EXPECT_TRUE(sdl->SaveScreenshot(file, overlay, error)) << error;
         Picture p;
         EXPECT_TRUE(p.Load(file));
+        if (const char* keep = std::getenv("KEEP_FRAME"))
+            std::filesystem::copy_file(file, keep,
+                                       std::filesystem::copy_options::overwrite_existing);
         return p;
     }
 

@@ -7,31 +7,18 @@
 #include "engine/backend/sdl/DrawList.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Mesh.h"
 
 namespace {
 
 using testing_support::OffscreenGlTest;
 using testing_support::Picture;
 
-// A cube of side `size` centred on the origin, faces wound counter-clockwise
-// seen from outside.
-engine::sdl::MeshDataPtr Cube(float size, engine::Color color) {
-    auto mesh = std::make_shared<engine::sdl::MeshData>();
-    const float h = size * 0.5f;
-    const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
-                                  {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
-    for (const glm::vec3& n : normals) {
-        // Two axes across the face, so that u x v = n.
-        const glm::vec3 u = glm::abs(n.y) > 0.5f ? glm::vec3(0, 0, n.y) : glm::vec3(-n.z, 0, n.x);
-        const glm::vec3 v = glm::cross(n, u);
-        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-        for (const glm::vec2 c :
-             {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
-            mesh->vertices.push_back({(n + u * c.x + v * c.y) * h, n, color, {}});
-        mesh->indices.insert(mesh->indices.end(),
-                             {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    return mesh;
+// A box of side `size` centred on the origin, in one colour.
+engine::MeshPtr Cube(float size, engine::Color color) {
+    engine::Mesh box = engine::Mesh::Box(glm::vec3(size));
+    box.colors.assign(box.positions.size(), color);
+    return std::make_shared<engine::Mesh>(std::move(box));
 }
 
 engine::sdl::UiDraw Rect(glm::vec2 pos, glm::vec2 size, engine::Color color) {
@@ -145,15 +132,21 @@ TEST_F(OffscreenGlTest, AMeshIsLitInItsOwnColourInFrontOfTheSea) {
 }
 
 TEST_F(OffscreenGlTest, BrokenMeshesAreSkippedNotDrawnOutOfBounds) {
-    auto broken = std::make_shared<engine::sdl::MeshData>();
-    broken->vertices.resize(3);
+    auto broken = std::make_shared<engine::Mesh>();
+    broken->positions.resize(3);
     broken->indices = {0, 1, 7};
+    // Past the merge size, so it is drawn from buffers of its own.
+    auto bigBroken = std::make_shared<engine::Mesh>(engine::Mesh::Sphere(1.f, 48, 32));
+    bigBroken->name = "BrokenBall";
+    bigBroken->indices.back() = 1u << 30;
     engine::sdl::DrawList overlay;
     overlay.meshes.push_back({broken, glm::mat4(1.f), engine::Color{1.f}});
+    overlay.meshes.push_back({bigBroken, glm::mat4(1.f), engine::Color{1.f}});
     overlay.meshes.push_back(
-        {std::make_shared<engine::sdl::MeshData>(), glm::mat4(1.f), engine::Color{1.f}});
+        {std::make_shared<engine::Mesh>(), glm::mat4(1.f), engine::Color{1.f}});
     const Picture p = Shoot(&overlay);
-    EXPECT_TRUE(IsTealSea(p.At(width / 2, height - 10)));
+    EXPECT_TRUE(IsTealSea(p.At(width / 2, height / 2)));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "BrokenBall"));
 }
 
 TEST_F(OffscreenGlTest, AScreenshotThatCannotBeWrittenSaysSoAndLeavesNoFile) {

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/ui/Rect.h"
+#include "engine/ui/UiMesh.h"
+
+namespace engine {
+class Graphic;
+class Text;
+struct UiDrawItem;
+}  // namespace engine
+
+namespace engine::sdl {
+
+class FontAtlas;
+class GlResourceCache;
+class SpriteBatch;
+
+// Draws the engine's canvases from UiSystem's draw list: every graphic in
+// order, each after its parent and before its later siblings. Images,
+// raw images and plain graphics draw their own meshes; texts are laid out
+// here with the font atlas (and passed through the object's mesh effects,
+// so an Outline works on them too), cached until the text changes. Colours
+// are the mesh's times the graphic's tint and the canvas groups' alpha; a
+// RectMask2D clips by scissor.
+class UiPass {
+  public:
+    // Reads the frame's draw list; call once a frame before the layers.
+    void Begin();
+    // Overlay and camera canvases, in screen pixels (the batch must not be
+    // in a pass: this runs its own).
+    void DrawScreenLayers(SpriteBatch& batch, FontAtlas& font, GlResourceCache& cache, int width,
+                          int height);
+    // World-space canvases through the world camera.
+    void DrawWorldLayers(SpriteBatch& batch, FontAtlas& font, GlResourceCache& cache,
+                         const glm::mat4& viewProjection);
+    // Forgets cached text layouts of graphics that were not drawn lately.
+    void Sweep();
+
+  private:
+    struct CachedText {
+        std::uint64_t version = 0;
+        Rect rect;
+        UiMesh mesh;
+        std::uint64_t lastFrame = 0;
+    };
+    void DrawItem(const UiDrawItem& item, SpriteBatch& batch, FontAtlas& font,
+                  GlResourceCache& cache, bool screen);
+    const UiMesh& TextMesh(Text& text, FontAtlas& font);
+
+    bool hasList = false;
+    std::uint64_t frame = 0;
+    std::unordered_map<std::uint64_t, CachedText> texts;  // by the Text's instance id
+    std::vector<glm::vec3> projected;                     // a mesh's vertices on screen
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace island {
+
+// The camera rig with its JSON fields.
+void RegisterViewComponents(engine::ComponentRegistry& registry);
+
+}  // namespace island

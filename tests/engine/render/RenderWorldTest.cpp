@@ -1,0 +1,140 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/object/GameObject.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "support/EngineFixture.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kPoses = R"({
+  "defaultState": "Sleep",
+  "states": [
+    {"name": "Sleep", "pose": "sleep", "length": 1},
+    {"name": "Walk", "pose": "walk", "length": 1},
+    {"name": "Wave", "pose": "wave", "length": 1},
+    {"name": "Still", "length": 1}
+  ]
+})";
+
+AnimatorControllerPtr PoseController() {
+    std::vector<std::string> warnings;
+    auto c = AnimatorController::FromJson(nlohmann::json::parse(kPoses), warnings);
+    return std::make_shared<const AnimatorController>(std::move(*c));
+}
+
+MeshPtr Named(const char* name) {
+    auto m = std::make_shared<Mesh>(Mesh::Box());
+    m->name = name;
+    return m;
+}
+
+class MeshForTest : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        world = Eng().GetSystem<RenderWorld>();
+        world->RegisterMesh("Art/Worker0", plain);
+        world->RegisterMesh("Art/Worker0/sleep", sleep);
+        world->RegisterMesh("Art/Worker0/walk", walk);
+        model = GameObject::Create("model");
+        anim = model->AddComponent<Animator>();
+        anim->controller = PoseController();
+        renderer = model->AddComponent<MeshRenderer>();
+        renderer->mesh = world->FindMesh("Art/Worker0");
+    }
+
+    RenderWorld* world = nullptr;
+    MeshPtr plain = Named("Art/Worker0");
+    MeshPtr sleep = Named("Art/Worker0/sleep");
+    MeshPtr walk = Named("Art/Worker0/walk");
+    GameObject* model = nullptr;
+    Animator* anim = nullptr;
+    MeshRenderer* renderer = nullptr;
+};
+
+TEST_F(MeshForTest, TheCurrentStatesPosePicksItsRegisteredForm) {
+    EXPECT_EQ(world->MeshFor(*renderer), sleep.get());
+    anim->Play("Walk");
+    EXPECT_EQ(world->MeshFor(*renderer), walk.get());
+}
+
+TEST_F(MeshForTest, APoseWithoutAFormOrAStateWithoutAPoseDrawsThePlainMesh) {
+    anim->Play("Wave");
+    EXPECT_EQ(world->MeshFor(*renderer), plain.get());
+    anim->Play("Still");
+    EXPECT_EQ(world->MeshFor(*renderer), plain.get());
+}
+
+TEST_F(MeshForTest, WithoutAWorkingAnimatorThePlainMeshIsDrawn) {
+    anim->SetEnabled(false);
+    EXPECT_EQ(world->MeshFor(*renderer), plain.get());
+    anim->SetEnabled(true);
+    anim->controller = nullptr;
+    EXPECT_EQ(world->MeshFor(*renderer), plain.get());
+
+    GameObject* statue = GameObject::Create("statue");
+    auto* still = statue->AddComponent<MeshRenderer>();
+    still->mesh = plain;
+    EXPECT_EQ(world->MeshFor(*still), plain.get());
+}
+
+TEST_F(MeshForTest, AnAnimatorOnAnAncestorPosesTheRenderersBelowIt) {
+    GameObject* body = GameObject::Create("body", &model->transform());
+    auto* child = body->AddComponent<MeshRenderer>();
+    child->mesh = plain;
+    anim->Play("Walk");
+    EXPECT_EQ(world->MeshFor(*child), walk.get());
+}
+
+TEST_F(MeshForTest, ACrossFadeSwitchesToTheNextPoseHalfWay) {
+    anim->CrossFadeInFixedTime("Walk", 1.f);
+    Step(20);  // a third of the way
+    ASSERT_TRUE(anim->IsInTransition(0));
+    EXPECT_EQ(world->MeshFor(*renderer), sleep.get());
+    Step(20);  // two thirds
+    ASSERT_TRUE(anim->IsInTransition(0));
+    EXPECT_EQ(world->MeshFor(*renderer), walk.get());
+}
+
+TEST_F(MeshForTest, MeshesWithoutFormsAndRenderersWithoutMeshes) {
+    auto box = std::make_shared<const Mesh>(Mesh::Box());
+    renderer->mesh = box;  // not registered at all
+    EXPECT_EQ(world->MeshFor(*renderer), box.get());
+
+    world->RegisterMesh("Art/Rock", Named("Art/Rock"));
+    renderer->mesh = world->FindMesh("Art/Rock");  // registered, no forms
+    EXPECT_EQ(world->MeshFor(*renderer), renderer->mesh.get());
+
+    renderer->mesh = nullptr;
+    EXPECT_EQ(world->MeshFor(*renderer), nullptr);
+}
+
+TEST_F(MeshForTest, FormsRegisteredLaterAndLateNamedMeshesAreFound) {
+    EXPECT_EQ(world->MeshFor(*renderer), sleep.get());
+    MeshPtr wave = Named("Art/Worker0/wave");
+    world->RegisterMesh("Art/Worker0/wave", wave);
+    anim->Play("Wave");
+    EXPECT_EQ(world->MeshFor(*renderer), wave.get());
+
+    // A template naming a mesh before the game registered it.
+    GameObject* late = GameObject::Create("late", &model->transform());
+    auto* lateRenderer = late->AddComponent<MeshRenderer>();
+    lateRenderer->meshName = "Art/Worker1";
+    EXPECT_EQ(world->MeshFor(*lateRenderer), nullptr);
+    MeshPtr other = Named("Art/Worker1");
+    MeshPtr otherWave = Named("Art/Worker1/wave");
+    world->RegisterMesh("Art/Worker1", other);
+    world->RegisterMesh("Art/Worker1/wave", otherWave);
+    EXPECT_EQ(world->MeshFor(*lateRenderer), otherWave.get());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,270 @@
+#include "Layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <fmt/format.h>
+
+namespace layout {
+
+namespace {
+
+constexpr int kMinStartTiles = 4, kMaxStartTiles = 6;
+constexpr int kMinStages = 12;
+constexpr int kMinStageTiles = 2, kMaxStageTiles = 5;
+constexpr int kMinStageObjects = 3, kMaxStageObjects = 6;
+constexpr int kMinTiles = 45, kMinObjects = 60;
+constexpr int kMinFires = 4, kMinFish = 3;
+constexpr int kSlotsPerTile = 4;
+
+const std::string& MeshFor(const Description& d, const std::string& key, std::size_t n) {
+    static const std::string none;
+    auto it = d.meshes.find(key);
+    if (it == d.meshes.end() || it->second.empty())
+        return none;
+    return it->second[n % it->second.size()];
+}
+
+Cost CurveCost(const Description& d, const std::string& type, int stage, int indexInStage) {
+    const float c = d.costBase * std::pow(d.costGrowth, static_cast<float>(stage - 1)) *
+                    (1.f + d.stepInStage * static_cast<float>(indexInStage));
+    auto it = d.mix.find(type);
+    const Mix m = it == d.mix.end() ? Mix{} : it->second;
+    return Cost{Price(c * m.wood), Price(c * m.stone), Price(c * m.sand)};
+}
+
+// Spots on a tile for the things built on it, in the order they fill.
+glm::vec2 Slot(int i, float tileSize) {
+    static constexpr glm::vec2 kSlots[kSlotsPerTile] = {
+        {-0.25f, 0.25f}, {0.25f, -0.25f}, {0.25f, 0.25f}, {-0.25f, -0.25f}};
+    return kSlots[i % kSlotsPerTile] * tileSize;
+}
+
+void ReadMap(const Description& d, Island& island, std::vector<std::string>& errors) {
+    for (std::size_t row = 0; row < d.map.size(); ++row) {
+        for (std::size_t col = 0; col < d.map[row].size(); ++col) {
+            const int stage = StageOfCell(d.map[row][col]);
+            if (stage == -2)
+                errors.push_back(
+                    fmt::format("map row {} column {}: '{}' is neither '.' nor a stage", row, col,
+                                d.map[row][col]));
+            if (stage < 0)
+                continue;
+            Tile t;
+            t.stage = stage;
+            t.cell = {static_cast<int>(col), static_cast<int>(row)};
+            t.position = d.originPosition +
+                         glm::vec3(static_cast<float>(t.cell.x - d.originCell.x) * d.tileSize, 0.f,
+                                   static_cast<float>(d.originCell.y - t.cell.y) * d.tileSize);
+            t.mesh = MeshFor(d, "Sand", island.tiles.size());
+            if (static_cast<int>(island.stages.size()) <= stage)
+                island.stages.resize(stage + 1);
+            island.stages[stage].tiles.push_back(static_cast<int>(island.tiles.size()));
+            island.tiles.push_back(t);
+        }
+    }
+    for (std::size_t s = 0; s < island.stages.size(); ++s)
+        island.stages[s].stage = static_cast<int>(s);
+}
+
+int TileAt(const Island& island, glm::ivec2 cell) {
+    for (std::size_t i = 0; i < island.tiles.size(); ++i) {
+        if (island.tiles[i].cell == cell)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Each tile touches a tile of its own or an earlier stage: the island grows
+// as one piece from the start.
+void CheckGrowth(const Island& island, std::vector<std::string>& errors) {
+    for (const Tile& t : island.tiles) {
+        if (t.stage == 0)
+            continue;
+        bool joined = false;
+        for (glm::ivec2 step :
+             {glm::ivec2{1, 0}, glm::ivec2{-1, 0}, glm::ivec2{0, 1}, glm::ivec2{0, -1}}) {
+            const int n = TileAt(island, t.cell + step);
+            if (n >= 0 && island.tiles[n].stage <= t.stage)
+                joined = true;
+        }
+        if (!joined)
+            errors.push_back(
+                fmt::format("the stage {} tile at column {} row {} touches no tile of "
+                            "its own or an earlier stage",
+                            t.stage, t.cell.x, t.cell.y));
+    }
+}
+
+void PriceLand(const Description& d, Island& island, const StageSpec& spec,
+               std::vector<std::string>& errors) {
+    const Stage& stage = island.stages[spec.stage];
+    if (spec.land.size() > stage.tiles.size())
+        errors.push_back(fmt::format("stage {} prices {} tiles but the map has {}", spec.stage,
+                                     spec.land.size(), stage.tiles.size()));
+    for (std::size_t i = 0; i < stage.tiles.size(); ++i) {
+        Tile& t = island.tiles[stage.tiles[i]];
+        const bool own = i < spec.land.size() && spec.land[i];
+        t.cost = own ? *spec.land[i] : CurveCost(d, "Sand", spec.stage, static_cast<int>(i));
+    }
+}
+
+// The tile for an object without a cell: the stage's own tiles in turn, then
+// earlier stages' from the latest back, wherever a spot is free.
+int ChooseTile(const Island& island, int stage, std::size_t n) {
+    const auto& own = island.stages[stage].tiles;
+    for (std::size_t k = 0; k < own.size(); ++k) {
+        const int t = own[(n + k) % own.size()];
+        if (island.tiles[t].slotsUsed < kSlotsPerTile)
+            return t;
+    }
+    for (int s = stage - 1; s >= 0; --s) {
+        for (int t : island.stages[s].tiles) {
+            if (island.tiles[t].slotsUsed < kSlotsPerTile)
+                return t;
+        }
+    }
+    return -1;
+}
+
+void PlaceObjects(const Description& d, Island& island, const StageSpec& spec,
+                  std::vector<std::string>& errors) {
+    for (std::size_t i = 0; i < spec.objects.size(); ++i) {
+        const ObjectSpec& o = spec.objects[i];
+        Placed p;
+        p.stage = spec.stage;
+        p.type = BuildTypeIndex(o.type);
+        p.tile = o.cell ? TileAt(island, *o.cell) : ChooseTile(island, spec.stage, i);
+        if (p.tile < 0 || island.tiles[p.tile].stage > spec.stage) {
+            errors.push_back(
+                fmt::format("stage {} object {} ({}) has no land of its own or an "
+                            "earlier stage to stand on",
+                            spec.stage, i, o.type));
+            continue;
+        }
+        Tile& tile = island.tiles[p.tile];
+        const glm::vec2 offset = o.offset ? *o.offset : Slot(tile.slotsUsed, d.tileSize);
+        ++tile.slotsUsed;
+        p.position = tile.position + glm::vec3(offset.x, 0.f, offset.y);
+        p.yaw = static_cast<float>((island.objects.size() * 67) % 360);
+        p.cost = o.cost ? *o.cost : CurveCost(d, o.type, spec.stage, static_cast<int>(i));
+        p.mesh = MeshFor(d, o.type, island.objects.size());
+        island.stages[spec.stage].objects.push_back(static_cast<int>(island.objects.size()));
+        island.objects.push_back(p);
+    }
+}
+
+void CheckCounts(const Description& d, const Island& island, std::vector<std::string>& errors) {
+    const int start = island.stages.empty() ? 0 : static_cast<int>(island.stages[0].tiles.size());
+    if (start < kMinStartTiles || start > kMaxStartTiles)
+        errors.push_back(fmt::format("the start has {} tiles; {} to {} wanted", start,
+                                     kMinStartTiles, kMaxStartTiles));
+    const int last = static_cast<int>(island.stages.size()) - 1;
+    if (last < kMinStages)
+        errors.push_back(
+            fmt::format("{} stages after the start; at least {} wanted", last, kMinStages));
+    for (int s = 1; s <= last; ++s) {
+        const Stage& st = island.stages[s];
+        const int tiles = static_cast<int>(st.tiles.size());
+        const int objects = static_cast<int>(st.objects.size());
+        if (tiles < kMinStageTiles || tiles > kMaxStageTiles)
+            errors.push_back(fmt::format("stage {} has {} tiles; {} to {} wanted", s, tiles,
+                                         kMinStageTiles, kMaxStageTiles));
+        if (objects < kMinStageObjects || objects > kMaxStageObjects)
+            errors.push_back(fmt::format("stage {} has {} objects; {} to {} wanted", s, objects,
+                                         kMinStageObjects, kMaxStageObjects));
+    }
+    if (static_cast<int>(island.tiles.size()) < kMinTiles)
+        errors.push_back(
+            fmt::format("{} tiles; at least {} wanted", island.tiles.size(), kMinTiles));
+    if (static_cast<int>(island.objects.size()) < kMinObjects)
+        errors.push_back(
+            fmt::format("{} objects; at least {} wanted", island.objects.size(), kMinObjects));
+    std::set<int> types;
+    for (const Placed& p : island.objects)
+        types.insert(p.type);
+    for (std::size_t t = 1; t < kBuildTypes.size(); ++t) {
+        if (!types.contains(static_cast<int>(t)))
+            errors.push_back(fmt::format("no {} on the island", kBuildTypes[t]));
+    }
+    if (d.fires < kMinFires || static_cast<int>(island.fires.size()) < d.fires)
+        errors.push_back(fmt::format("{} fires asked, {} bonfires to stand at; at least {} wanted",
+                                     d.fires, island.fires.size(), kMinFires));
+    if (static_cast<int>(d.fish.size()) < kMinFish)
+        errors.push_back(fmt::format("{} fish; at least {} wanted", d.fish.size(), kMinFish));
+    if (d.boats.empty())
+        errors.push_back("no boats");
+}
+
+// Every stage asks more in all than the one before.
+void CheckCostsRise(const Island& island, std::vector<std::string>& errors) {
+    int previous = 0;
+    for (std::size_t s = 1; s < island.stages.size(); ++s) {
+        int total = 0;
+        for (int t : island.stages[s].tiles)
+            total += island.tiles[t].cost.Total();
+        for (int o : island.stages[s].objects)
+            total += island.objects[o].cost.Total();
+        if (total <= previous)
+            errors.push_back(fmt::format("stage {} costs {} in all, no more than stage {} ({})", s,
+                                         total, s - 1, previous));
+        previous = total;
+    }
+}
+
+}  // namespace
+
+int Price(float amount) {
+    if (!(amount > 0.f))
+        return 0;
+    const float magnitude = std::pow(10.f, std::floor(std::log10(amount)) - 1.f);
+    const float step = std::max(5.f, magnitude);
+    return std::max(5, static_cast<int>(std::lround(amount / step) * static_cast<long>(step)));
+}
+
+Island BuildIsland(const Description& d, std::vector<std::string>& errors) {
+    Island island;
+    ReadMap(d, island, errors);
+    CheckGrowth(island, errors);
+    std::set<int> described;
+    for (const StageSpec& spec : d.stages) {
+        if (spec.stage < 1 || spec.stage >= static_cast<int>(island.stages.size()) ||
+            island.stages[spec.stage].tiles.empty()) {
+            errors.push_back(
+                fmt::format("stage {} is described but has no tiles on the map", spec.stage));
+            continue;
+        }
+        if (!described.insert(spec.stage).second) {
+            errors.push_back(fmt::format("stage {} is described twice", spec.stage));
+            continue;
+        }
+    }
+    // Objects are placed stage by stage, so a stage's spare spots are known
+    // when a later one looks back.
+    for (int s = 1; s < static_cast<int>(island.stages.size()); ++s) {
+        if (island.stages[s].tiles.empty())
+            errors.push_back(fmt::format("stage {} has no tiles: the offers would stop there", s));
+        auto spec = std::find_if(d.stages.begin(), d.stages.end(),
+                                 [s](const StageSpec& x) { return x.stage == s; });
+        if (spec == d.stages.end()) {
+            if (!island.stages[s].tiles.empty())
+                errors.push_back(fmt::format("stage {} is on the map but not described", s));
+            continue;
+        }
+        PriceLand(d, island, *spec, errors);
+        PlaceObjects(d, island, *spec, errors);
+    }
+    for (const Stage& st : island.stages) {
+        for (int o : st.objects) {
+            const Placed& p = island.objects[o];
+            if (kBuildTypes[p.type] == "Bonfire" && static_cast<int>(island.fires.size()) < d.fires)
+                island.fires.push_back(p.position);
+        }
+    }
+    CheckCounts(d, island, errors);
+    CheckCostsRise(island, errors);
+    return island;
+}
+
+}  // namespace layout
