@@ -64,6 +64,8 @@ TEST_F(WindowTemplatesTest, EveryWindowLoadsAsItsClassAndHoldsEveryControlItLook
         window->gameObject().SetActive(false);
     }
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0u);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 0u)
+        << "every field and sprite of the templates is found";
 }
 
 TEST_F(WindowTemplatesTest, TheLookupRecorderNotesWhatIsMissing) {
@@ -119,6 +121,7 @@ TEST_F(WindowTemplatesTest, TheFlyingDiamondShowsItselfThroughItsFirstChild) {
     auto* icon = fly->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->RaycastTarget()) << "flying icons never catch a press";
+    EXPECT_NE(icon->GetSprite(), nullptr);
 }
 
 }  // namespace
