@@ -58,10 +58,11 @@ std::vector<std::string> RenderWorld::MeshNames() const {
     return names;
 }
 
-const Mesh* RenderWorld::MeshFor(MeshRenderer& renderer) {
-    const Mesh* plain = renderer.GetMesh();
-    if (!plain)
-        return nullptr;
+const MeshPtr& RenderWorld::MeshFor(MeshRenderer& renderer) {
+    static const MeshPtr none;
+    if (!renderer.GetMesh())
+        return none;
+    const MeshPtr& plain = renderer.mesh;
     if (posedBasesStale) {
         posedBases.clear();
         for (const auto& [name, mesh] : namedMeshes) {
@@ -74,7 +75,7 @@ const Mesh* RenderWorld::MeshFor(MeshRenderer& renderer) {
         }
         posedBasesStale = false;
     }
-    auto base = posedBases.find(plain);
+    auto base = posedBases.find(plain.get());
     if (base == posedBases.end())
         return plain;
     const Animator* animator = renderer.gameObject().GetComponentInParent<Animator>();
@@ -86,7 +87,7 @@ const Mesh* RenderWorld::MeshFor(MeshRenderer& renderer) {
         return plain;
     poseKey.assign(base->second).append(1, '/').append(*shown);
     auto posed = namedMeshes.find(poseKey);
-    return posed != namedMeshes.end() && posed->second ? posed->second.get() : plain;
+    return posed != namedMeshes.end() && posed->second ? posed->second : plain;
 }
 
 MeshPtr RenderWorld::LoadMesh(Resources& resources, std::string_view path) {

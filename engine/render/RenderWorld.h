@@ -65,8 +65,9 @@ class RenderWorld final : public EngineSystem {
     // (on the renderer's object or an ancestor) shows on its first layer (the
     // next state's once a transition is half-way); otherwise, and when that
     // pose has no form, its own mesh. Null when the renderer has no mesh.
-    // Allocates nothing once the names have been seen.
-    const Mesh* MeshFor(MeshRenderer& renderer);
+    // Allocates nothing once the names have been seen; the reference lives
+    // as long as the renderer's mesh or the registration it names.
+    const MeshPtr& MeshFor(MeshRenderer& renderer);
 
     // Resource files by path without extension; null (and an error line)
     // when missing or malformed. Results, failures included, are kept.

@@ -37,6 +37,7 @@ ArtLibrary ArtLibrary::Build() {
     ArtLibrary lib;
     Builder b{lib.entries};
     b.Add("Land", ArtPivot::TileTop, LandTile(TileLook::Plain));
+    b.Add("Land", ArtPivot::TileTop, LandTile(TileLook::Shells));
     b.Add("Land", ArtPivot::TileTop, LandTile(TileLook::Grass));
     b.Add("Land", ArtPivot::TileTop, LandTile(TileLook::Rocks));
 

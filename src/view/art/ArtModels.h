@@ -9,7 +9,7 @@
 namespace island::art {
 
 // Land tiles: 3 x 3 units, the top at the origin.
-enum class TileLook { Plain, Grass, Rocks };
+enum class TileLook { Plain, Shells, Grass, Rocks };
 engine::Mesh LandTile(TileLook look);
 
 // Build objects, standing on their origin.
