@@ -26,9 +26,9 @@ namespace {
 // The sea grid: fine cells around its centre, then cells growing with the
 // distance, where facets are small on screen and fade into the haze.
 constexpr int seaFine = 24;    // fine cells on each side of the centre
-constexpr int seaCoarse = 14;  // growing cells beyond them, each side
+constexpr int seaCoarse = 16;  // growing cells beyond them, each side
 constexpr int seaCells = 2 * (seaFine + seaCoarse);
-constexpr float seaGrowth = 1.22f;
+constexpr float seaGrowth = 1.25f;
 
 constexpr std::size_t mergeLimit = 600;  // vertices; larger meshes keep their own buffers
 
@@ -205,13 +205,14 @@ void Renderer::Light(const RenderWorld* world) {
     lighting.horizon = environment.horizon * dim;
     lighting.seaDeep = environment.seaDeep * dim;
     lighting.seaShallow = environment.seaShallow * dim;
+    lighting.shore = environment.shallow * dim;
 }
 
 void Renderer::SetFrameUniforms(const Shader& shader) const {
     shader.Set("u_viewProj", view.viewProjection);
     shader.Set("u_cameraPos", view.eye);
     shader.Set("u_fogColor", lighting.horizon);
-    shader.Set("u_fogRange", glm::vec2(environment.fogStart, environment.fogEnd));
+    shader.Set("u_fogRange", view.fog);
     shader.Set("u_lightDir", lighting.direction);
     shader.Set("u_lightColor", lighting.color);
 }
@@ -259,6 +260,25 @@ void Renderer::GatherMeshes(RenderWorld& world, std::uint32_t cullingMask) {
             transparent.push_back({std::move(d), glm::distance(bounds.center, view.eye)});
         else
             opaque.push_back(std::move(d));
+    }
+}
+
+// Land tiles (objects tagged "Land") whose top lies near the sea: the sea
+// shader lightens and foams the water along them.
+void Renderer::GatherShores(RenderWorld& world, float seaLevel) {
+    shores.clear();
+    for (MeshRenderer* r : world.MeshRenderers()) {
+        if (!r->gameObject().CompareTag("Land"))
+            continue;
+        const Mesh* mesh = r->GetMesh();
+        if (!mesh)
+            continue;
+        const Bounds b = mesh->bounds.Transformed(r->transform().LocalToWorldMatrix());
+        if (b.Min().y > seaLevel + 1.f || b.Max().y < seaLevel - 1.f)
+            continue;
+        shores.emplace_back(b.center.x, b.center.z, b.extents.x, b.extents.z);
+        if (shores.size() == 96)
+            break;  // the shader's limit; later tiles get no foam
     }
 }
 
@@ -416,6 +436,19 @@ void Renderer::DrawSea(float time, float seaLevel) {
     water.Set("u_deepColor", lighting.seaDeep);
     water.Set("u_shallowColor", lighting.seaShallow);
     water.Set("u_skyColor", lighting.horizon);
+    water.Set("u_shallowTint", lighting.shore);
+    water.Set("u_shoreCount", static_cast<int>(shores.size()));
+    if (!shores.empty()) {
+        glm::vec4 box{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const glm::vec4& s : shores) {
+            box = {std::min(box.x, s.x - s.z), std::min(box.y, s.y - s.w),
+                   std::max(box.z, s.x + s.z), std::max(box.w, s.y + s.w)};
+        }
+        constexpr float reach = 3.5f;  // how far from the shore the water shows it
+        water.Set("u_shoreBounds", box + glm::vec4(-reach, -reach, reach, reach));
+        glUniform4fv(water.Location("u_shores"), static_cast<GLsizei>(shores.size()),
+                     glm::value_ptr(shores.front()));
+    }
     glBindVertexArray(sea.vao);
     glDrawElements(GL_TRIANGLES, sea.indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
@@ -425,6 +458,13 @@ void Renderer::DrawSea(float time, float seaLevel) {
 void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCamera, Scene& scene,
                           const TimeState& time, const DrawList* extra, RenderWorld* world) {
     view = v;
+    // The haze begins beyond what the camera looks at: a camera high over
+    // the island sees it as clearly as a low one.
+    float focus = 0.f;
+    if (view.forward.y < -1e-3f && view.eye.y > environment.seaLevel)
+        focus = (view.eye.y - environment.seaLevel) / -view.forward.y;
+    const float start = std::max(environment.fogStart, std::min(focus, 400.f) * 1.3f);
+    view.fog = {start, start + (environment.fogEnd - environment.fogStart)};
     opaque.clear();
     transparent.clear();
     if (world)
@@ -454,6 +494,9 @@ void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCa
             float seaLevel = environment.seaLevel;
             if (GameObject* w = scene.Find("water"))
                 seaLevel = w->transform().Position().y;
+            shores.clear();
+            if (world)
+                GatherShores(*world, seaLevel);
             DrawSea(time.time, seaLevel);
         }
         DrawSky();

@@ -69,6 +69,13 @@ uniform vec3 u_shallowColor;
 uniform vec3 u_skyColor;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
+// Land near sea level as boxes (centre x, z; half sizes x, z): the water
+// turns shallow and foams along their shores.
+const int kMaxShores = 96;
+uniform vec4 u_shores[kMaxShores];
+uniform int u_shoreCount;
+uniform vec4 u_shoreBounds;  // min x, min z, max x, max z of them all, grown by the reach
+uniform vec3 u_shallowTint;
 // The colour of each facet is worked out once, at its first vertex, and
 // held flat across it: the low-poly look, at almost no cost per pixel.
 flat out vec3 v_color;
@@ -108,6 +115,24 @@ void main() {
     float g = clamp(dot(facet, normalize(toEye - u_lightDir)), 0.0, 1.0);
     g *= g; g *= g; g *= g; g *= g; g *= g; g *= g;  // ^64
     color += u_lightColor * g * 0.3;
+    // A touch of brightness of its own per facet, for the cut-glass look.
+    float grain = fract(sin(dot(id, vec2(12.9898, 78.233))) * 43758.55);
+    color *= 0.95 + 0.1 * grain;
+    if (u_shoreCount > 0 && p.x > u_shoreBounds.x && p.y > u_shoreBounds.y &&
+        p.x < u_shoreBounds.z && p.y < u_shoreBounds.w) {
+        float d = 1e6;
+        for (int i = 0; i < kMaxShores; ++i) {
+            if (i >= u_shoreCount)
+                break;
+            vec2 q = abs(p - u_shores[i].xy) - u_shores[i].zw;
+            d = min(d, length(max(q, 0.0)) + min(max(q.x, q.y), 0.0));
+        }
+        float shallow = 1.0 - smoothstep(0.0, 2.6, d);
+        color = mix(color, u_shallowTint * (0.85 + 0.3 * diffuse), shallow * shallow * 0.7);
+        // A thin line of surf that comes and goes with the waves.
+        float foam = 1.0 - smoothstep(0.05, 0.45, d + h * 1.5);
+        color = mix(color, vec3(0.93, 0.97, 0.95) * u_lightColor, foam * 0.4);
+    }
     v_color = color;
     v_fog = smoothstep(u_fogRange.x, u_fogRange.y, distance(world, u_cameraPos));
 }
