@@ -79,9 +79,11 @@ Groups Sort(const ArtLibrary& lib) {
     Groups g;
     std::vector<const ArtEntry*> seen;
     for (const ArtEntry& e : lib.Entries()) {
-        // A second name for a model already shown is left out.
+        // A second name for a model already shown is left out, and so are
+        // the second frames of poses (mirror images of the first).
         if (std::any_of(seen.begin(), seen.end(),
-                        [&](const ArtEntry* s) { return s->mesh == e.mesh; }))
+                        [&](const ArtEntry* s) { return s->mesh == e.mesh; }) ||
+            std::count(e.name.begin(), e.name.end(), '/') > 2)
             continue;
         seen.push_back(&e);
         if (e.group == "Land")

@@ -60,7 +60,9 @@ ArtLibrary ArtLibrary::Build() {
     for (int model = 0; model < kWorkerModels; ++model) {
         b.Add("Worker", ArtPivot::Ground, Worker(model, WorkerPose::Stand));
         b.Add("Worker", ArtPivot::Ground, Worker(model, WorkerPose::Walk));
+        b.Add("Worker", ArtPivot::Ground, Worker(model, WorkerPose::Walk, 1));
         b.Add("Worker", ArtPivot::Swimmer, Worker(model, WorkerPose::Swim));
+        b.Add("Worker", ArtPivot::Swimmer, Worker(model, WorkerPose::Swim, 1));
         b.Add("Worker", ArtPivot::Ground, Worker(model, WorkerPose::Sleep));
     }
 

@@ -34,7 +34,9 @@ engine::Mesh DiamondBox();
 // Workers, standing on their origin (swimming: the origin 0.2 below the sea).
 inline constexpr int kWorkerModels = 2;
 enum class WorkerPose { Stand, Walk, Swim, Sleep };
-engine::Mesh Worker(int model, WorkerPose pose);
+// Walking and swimming have a second frame (`frame` 1, "<pose>/1"): the
+// other leg or arm forward.
+engine::Mesh Worker(int model, WorkerPose pose, int frame = 0);
 
 // Fish, centred on their origin.
 enum class FishKind { ChaetodonCollare, Longnose, ZanclusCornutus, Zebrasoma };

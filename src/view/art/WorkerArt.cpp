@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -173,11 +175,18 @@ Pose PoseFor(WorkerPose pose) {
 
 }  // namespace
 
-engine::Mesh Worker(int model, WorkerPose pose) {
+engine::Mesh Worker(int model, WorkerPose pose, int frame) {
     const Look& look = kLooks[((model % kWorkerModels) + kWorkerModels) % kWorkerModels];
     const char* suffix[] = {"", "/walk", "/swim", "/sleep"};
-    MeshBuilder b(std::string(look.name) + suffix[static_cast<int>(pose)]);
-    const Pose p = PoseFor(pose);
+    std::string name = std::string(look.name) + suffix[static_cast<int>(pose)];
+    Pose p = PoseFor(pose);
+    if (frame % 2 == 1 && (pose == WorkerPose::Walk || pose == WorkerPose::Swim)) {
+        // The other half of the stride or stroke: left and right swap.
+        name += "/1";
+        for (float* joint : {p.hip, p.knee, p.shoulder, p.spread, p.elbow})
+            std::swap(joint[0], joint[1]);
+    }
+    MeshBuilder b(name);
     const bool lying = pose == WorkerPose::Sleep;
     if (pose == WorkerPose::Stand || pose == WorkerPose::Walk)
         GroundShadow(b, glm::vec3(0.f), {0.17f, 0.19f}, 6);

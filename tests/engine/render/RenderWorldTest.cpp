@@ -104,6 +104,26 @@ TEST_F(MeshForTest, ACrossFadeSwitchesToTheNextPoseHalfWay) {
     EXPECT_EQ(world->MeshFor(*renderer).get(), walk.get());
 }
 
+TEST_F(MeshForTest, FramesOfAPoseTakeTurnsOverEachLoopOfTheState) {
+    MeshPtr stride = Named("Art/Worker0/walk/1");
+    MeshPtr third = Named("Art/Worker0/walk/2");
+    world->RegisterMesh("Art/Worker0/walk/1", stride);
+    world->RegisterMesh("Art/Worker0/walk/2", third);
+    world->RegisterMesh("Art/Worker0/walk/4", Named("Art/Worker0/walk/4"));  // after a gap: not one
+    const struct {
+        float time;
+        const Mesh* shown;
+    } cases[] = {{0.f, walk.get()},     {0.3f, walk.get()},  {0.34f, stride.get()},
+                 {0.66f, stride.get()}, {0.7f, third.get()}, {0.99f, third.get()},
+                 {1.1f, walk.get()},    {2.5f, stride.get()}};
+    for (const auto& c : cases) {
+        anim->Play("Walk", 0, c.time);
+        EXPECT_EQ(world->MeshFor(*renderer).get(), c.shown) << "at " << c.time;
+    }
+    anim->Play("Sleep", 0, 0.8f);  // one form only
+    EXPECT_EQ(world->MeshFor(*renderer).get(), sleep.get());
+}
+
 TEST_F(MeshForTest, MeshesWithoutFormsAndRenderersWithoutMeshes) {
     auto box = std::make_shared<const Mesh>(Mesh::Box());
     renderer->mesh = box;  // not registered at all

@@ -157,11 +157,15 @@ const Documented kDocumented[] = {
     {"Art/Float_DiamondBox", {1.6f, 1.72f, 1.18f}},
     {"Art/Worker0", {0.46f, 0.94f, 0.38f}},
     {"Art/Worker0/walk", {0.47f, 0.94f, 0.45f}},
+    {"Art/Worker0/walk/1", {0.47f, 0.94f, 0.45f}},
     {"Art/Worker0/swim", {0.48f, 0.62f, 0.86f}},
+    {"Art/Worker0/swim/1", {0.48f, 0.62f, 0.86f}},
     {"Art/Worker0/sleep", {0.7f, 0.28f, 1.14f}},
     {"Art/Worker1", {0.46f, 0.92f, 0.4f}},
     {"Art/Worker1/walk", {0.47f, 0.92f, 0.44f}},
+    {"Art/Worker1/walk/1", {0.47f, 0.92f, 0.44f}},
     {"Art/Worker1/swim", {0.48f, 0.6f, 0.86f}},
+    {"Art/Worker1/swim/1", {0.48f, 0.6f, 0.86f}},
     {"Art/Worker1/sleep", {0.6f, 0.28f, 1.14f}},
     {"Art/Fish_chaetodon_collare", {0.1f, 0.42f, 0.52f}},
     {"Art/Fish_longnose", {0.08f, 0.38f, 0.62f}},
@@ -349,6 +353,18 @@ TEST(ArtLibraryTest, BothWorkersHaveAllThreePosesAndThePosesLookTheirPart) {
         }
         // One person in every pose: the same parts, the same colours.
         EXPECT_EQ(walk->mesh->TriangleCount(), stand->mesh->TriangleCount());
+        // Walking and swimming have a second frame: the other limb forward,
+        // so the same shape mirrored, not the same mesh.
+        for (const ArtEntry* pose : {walk, swim}) {
+            const ArtEntry* other = Lib().Find(pose->name + "/1");
+            ASSERT_NE(other, nullptr) << pose->name;
+            EXPECT_EQ(other->pivot, pose->pivot);
+            EXPECT_EQ(other->mesh->TriangleCount(), pose->mesh->TriangleCount());
+            EXPECT_NE(other->mesh->positions, pose->mesh->positions);
+            const glm::vec3 a = pose->mesh->bounds.Size(), b = other->mesh->bounds.Size();
+            EXPECT_NEAR(a.y, b.y, 0.02f);
+            EXPECT_NEAR(a.z, b.z, 0.05f);
+        }
     }
     // The two workers are told apart by their clothes.
     auto colours = [](const Mesh& m) {
@@ -438,6 +454,8 @@ TEST_F(ArtInGameTest, AWorkersAnimatorPosesItsModel) {
         EXPECT_EQ(world->MeshFor(*renderer).get(), Lib().Find(base + "/sleep")->mesh.get());
         anim->Play("Walk");
         EXPECT_EQ(world->MeshFor(*renderer).get(), Lib().Find(base + "/walk")->mesh.get());
+        anim->Play("Walk", 0, 0.6f);  // the second half of the stride
+        EXPECT_EQ(world->MeshFor(*renderer).get(), Lib().Find(base + "/walk/1")->mesh.get());
         anim->Play("Swim");
         EXPECT_EQ(world->MeshFor(*renderer).get(), Lib().Find(base + "/swim")->mesh.get());
         anim->Play("Wave");  // no such pose: the standing figure
