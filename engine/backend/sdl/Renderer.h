@@ -11,6 +11,7 @@
 
 #include "engine/backend/sdl/DrawList.h"
 #include "engine/backend/sdl/FontAtlas.h"
+#include "engine/backend/sdl/FrameStats.h"
 #include "engine/backend/sdl/GlResourceCache.h"
 #include "engine/backend/sdl/RenderTarget.h"
 #include "engine/backend/sdl/Shader.h"
@@ -56,15 +57,6 @@ struct View {
     glm::vec3 forward{0.f, 0.f, 1.f};
     glm::ivec4 viewport{0};      // pixels: x, y from the lower left, width, height
     glm::vec2 fog{45.f, 150.f};  // haze from, to (distances from the eye)
-};
-
-struct FrameStats {
-    int meshDraws = 0;     // draw calls of the 3D passes
-    int meshesMerged = 0;  // meshes drawn through the merged buffers
-    int meshesCulled = 0;  // outside every camera's view
-    int particles = 0;
-    int batchDraws = 0;       // draw calls of quads (sky, particles, labels, UI)
-    std::size_t uploads = 0;  // textures and meshes uploaded this frame
 };
 
 // Draws a frame into its render target. With no scene camera (or a DrawList
@@ -117,7 +109,14 @@ class Renderer {
                     const TimeState& time, const DrawList* extra, RenderWorld* world);
     void GatherMeshes(RenderWorld& world, std::uint32_t cullingMask);
     void GatherShores(RenderWorld& world, float seaLevel);
-    void DrawMeshes(const std::vector<MeshDraw>& draws, bool blended);
+    struct LitProgram {
+        Shader shader;
+        int model = -1, normalMatrix = -1, color = -1;
+    };
+    void DrawMeshes(std::vector<MeshDraw>& draws, bool blended);
+    void UseLit(LitProgram& program);
+    void DrawOne(const MeshDraw& d, const LitProgram& program);
+    void MergeOne(const MeshDraw& d);
     void DrawMerged();
     void DrawSky();
     void DrawSea(float time, float seaLevel);
@@ -133,15 +132,13 @@ class Renderer {
     FontAtlas font;
     SpriteBatch batch;
     UiPass ui;
-    Shader lit, water;
+    LitProgram lit, litPlain;  // textured, and not
+    Shader water;
     GpuMesh sea;
     float seaCell = 1.25f;
     int msaa = 4;
     View view;
     FrameStats stats;
-    struct LitLocations {
-        int model = -1, normalMatrix = -1, color = -1, useTexture = -1;
-    } litLoc;
 
     // Per-frame scratch, kept to avoid allocating every frame.
     std::vector<Camera*> cameras;
