@@ -1,5 +1,7 @@
 #include "Showcase.h"
 
+#include "ArtShowcase.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -79,62 +81,6 @@ const engine::SpritePtr* Find(const std::vector<NamedSprite>& sprites, const std
     return nullptr;
 }
 
-struct NamedMesh {
-    std::string label;
-    engine::MeshPtr mesh;
-    engine::Color color;
-};
-
-// The engine's primitives in the palette's colours, then every mesh the
-// game has registered, each scaled to fit one slot of a row over the sea,
-// named underneath.
-void AddMeshes(engine::Engine& engine, const engine::sdl::CameraPose& pose, int width, int height,
-               float unit, engine::sdl::DrawList& out) {
-    auto shared = [](engine::Mesh m) { return std::make_shared<const engine::Mesh>(std::move(m)); };
-    std::vector<NamedMesh> meshes = {
-        {"Box", shared(engine::Mesh::Box()), {0.93f, 0.76f, 0.48f, 1.f}},
-        {"Sphere", shared(engine::Mesh::Sphere(0.5f, 10, 7)), {0.36f, 0.74f, 0.24f, 1.f}},
-        {"Cylinder", shared(engine::Mesh::Cylinder(0.4f, 1.f, 9)), {0.66f, 0.39f, 0.23f, 1.f}},
-        {"Cone", shared(engine::Mesh::Cone(0.5f, 1.f, 8)), {0.66f, 0.70f, 0.74f, 1.f}},
-        {"Capsule", shared(engine::Mesh::Capsule(0.3f, 1.f, 10, 3)), {0.27f, 0.78f, 0.96f, 1.f}},
-    };
-    if (const auto* world = engine.GetSystem<engine::RenderWorld>()) {
-        for (const std::string& name : world->MeshNames()) {
-            if (auto mesh = world->FindMesh(name))
-                meshes.push_back({name, mesh, {1.f, 1.f, 1.f, 1.f}});
-        }
-    }
-    const engine::sdl::View view = engine::sdl::Renderer::MakeView(pose, width, height);
-    const int perRow = 5;
-    const float spacing = 1.45f;
-    for (std::size_t i = 0; i < meshes.size(); ++i) {
-        const NamedMesh& m = meshes[i];
-        const int row = static_cast<int>(i) / perRow, column = static_cast<int>(i) % perRow;
-        const int inRow = std::min(perRow, static_cast<int>(meshes.size()) - row * perRow);
-        const glm::vec3 at{
-            (static_cast<float>(column) - static_cast<float>(inRow - 1) * 0.5f) * spacing, -0.75f,
-            4.f + static_cast<float>(row) * 2.f};
-        const glm::vec3 size = m.mesh->bounds.Size();
-        const float fit = 1.05f / std::max({size.x, size.y, size.z, 1e-3f});
-        const glm::mat4 model =
-            glm::translate(glm::mat4(1.f), at + glm::vec3(0.f, size.y * fit * 0.5f, 0.f)) *
-            glm::rotate(glm::mat4(1.f), glm::radians(-28.f), glm::vec3(0.f, 1.f, 0.f)) *
-            glm::scale(glm::mat4(1.f), glm::vec3(fit)) *
-            glm::translate(glm::mat4(1.f), -m.mesh->bounds.center);
-        out.meshes.push_back({m.mesh, model, m.color, nullptr, true});
-        // The name under it, where the row's foot meets the screen.
-        const glm::vec4 clip = view.viewProjection * glm::vec4(at, 1.f);
-        if (clip.w <= 0.f)
-            continue;
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        const glm::vec2 px{(ndc.x * 0.5f + 0.5f) * static_cast<float>(width),
-                           (0.5f - ndc.y * 0.5f) * static_cast<float>(height)};
-        out.ui.push_back(Text(m.label, {px.x - 60.f * unit, px.y + 2.f * unit},
-                              {120.f * unit, 18.f * unit}, 13.f * unit, {1.f, 1.f, 1.f, 1.f}));
-        out.ui.back().outline = {0.05f, 0.25f, 0.32f, 0.9f};
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<engine::Engine> MakeShowcaseEngine(const fs::path& resources, std::uint64_t seed) {
@@ -143,6 +89,7 @@ std::unique_ptr<engine::Engine> MakeShowcaseEngine(const fs::path& resources, st
     config.seed = seed;
     auto e = std::make_unique<engine::Engine>(std::move(config));
     GameApp::RegisterComponents(e->Registry());
+    GameApp::RegisterArt(*e);
     return e;
 }
 
@@ -152,29 +99,24 @@ void BuildShowcase(engine::Engine& engine, const fs::path& resources, int width,
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float unit = std::min(w / 540.f, h / 960.f);  // layout scale against the phone size
 
-    // The sea up top, seen from a low camera so the horizon shows, with the
-    // procedural meshes in a row on it.
-    engine::sdl::CameraPose pose;
-    // Low over the water and tilted down so the horizon sits near the top
-    // and the row of meshes, 12 units out, above the sprite panel.
-    pose.position = {0.f, 0.9f, -12.f};
-    pose.target = {0.f, 0.9f - 0.39f, -11.f};
-    pose.fieldOfView = 50.f;
-    out.camera = pose;
-    AddMeshes(engine, pose, width, height, unit, out);
+    // Every model over the sea in the upper part, as the game's camera
+    // sees the island; the sprites on a panel below.
+    const float panelTop = h * 0.64f;
+    const int models = AddArtShowcase(width, height, 96.f * unit, panelTop - 6.f * unit, out);
 
     const std::vector<NamedSprite> sprites = AtlasSprites(engine, resources);
     out.ui.push_back(Text("Island art", {0.f, 14.f * unit}, {w, 44.f * unit}, 34.f * unit,
                           {1.f, 1.f, 1.f, 1.f}));
     out.ui.back().outline = {0.05f, 0.25f, 0.32f, 0.9f};
-    out.ui.push_back(Text(std::to_string(sprites.size()) + " sprites", {0.f, 52.f * unit},
-                          {w, 26.f * unit}, 18.f * unit, {1.f, 1.f, 1.f, 0.95f}));
+    out.ui.push_back(
+        Text(std::to_string(models) + " models, " + std::to_string(sprites.size()) + " sprites",
+             {0.f, 52.f * unit}, {w, 26.f * unit}, 18.f * unit, {1.f, 1.f, 1.f, 0.95f}));
     out.ui.back().outline = {0.05f, 0.25f, 0.32f, 0.8f};
 
     // The panel the sprites sit on: the atlas's own window background when
     // there is one.
     const float margin = 14.f * unit;
-    const glm::vec2 panelPos{margin, h * 0.30f};
+    const glm::vec2 panelPos{margin, panelTop};
     const glm::vec2 panelSize{w - 2.f * margin, h - panelPos.y - margin};
     if (const auto* bg = Find(sprites, "UI/WindowBg"))
         out.ui.push_back(Picture(*bg, panelPos, panelSize));

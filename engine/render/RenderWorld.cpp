@@ -1,6 +1,8 @@
 #include "engine/render/RenderWorld.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -58,35 +60,57 @@ std::vector<std::string> RenderWorld::MeshNames() const {
     return names;
 }
 
-const Mesh* RenderWorld::MeshFor(MeshRenderer& renderer) {
-    const Mesh* plain = renderer.GetMesh();
-    if (!plain)
-        return nullptr;
-    if (posedBasesStale) {
-        posedBases.clear();
-        for (const auto& [name, mesh] : namedMeshes) {
-            const auto slash = name.rfind('/');
-            if (slash == std::string::npos)
-                continue;
-            auto base = namedMeshes.find(name.substr(0, slash));
-            if (base != namedMeshes.end() && base->second)
-                posedBases[base->second.get()] = base->first;
-        }
-        posedBasesStale = false;
-    }
-    auto base = posedBases.find(plain);
+const MeshPtr& RenderWorld::MeshFor(MeshRenderer& renderer) {
+    static const MeshPtr none;
+    if (!renderer.GetMesh())
+        return none;
+    const MeshPtr& plain = renderer.mesh;
+    if (posedBasesStale)
+        IndexPoses();
+    auto base = posedBases.find(plain.get());
     if (base == posedBases.end())
         return plain;
     const Animator* animator = renderer.gameObject().GetComponentInParent<Animator>();
     if (!animator || !animator->IsActiveAndEnabled() || !animator->controller)
         return plain;
     const AnimatorPose pose = animator->GetPose(0);
-    const std::string* shown = pose.next && pose.blend >= 0.5f ? pose.next : pose.current;
+    const bool next = pose.next && pose.blend >= 0.5f;
+    const std::string* shown = next ? pose.next : pose.current;
     if (!shown || shown->empty())
         return plain;
     poseKey.assign(base->second).append(1, '/').append(*shown);
-    auto posed = namedMeshes.find(poseKey);
-    return posed != namedMeshes.end() && posed->second ? posed->second.get() : plain;
+    auto frames = poseFrames.find(poseKey);
+    if (frames == poseFrames.end())
+        return plain;
+    const std::vector<MeshPtr>& f = frames->second;
+    const float time = next ? pose.nextTime : pose.currentTime;
+    const float loop = std::isfinite(time) ? time - std::floor(time) : 0.f;
+    const auto i =
+        std::min(f.size() - 1, static_cast<std::size_t>(loop * static_cast<float>(f.size())));
+    return f[i];
+}
+
+void RenderWorld::IndexPoses() {
+    posedBases.clear();
+    poseFrames.clear();
+    for (const auto& [name, mesh] : namedMeshes) {
+        const auto slash = name.rfind('/');
+        if (slash == std::string::npos || !mesh)
+            continue;
+        auto base = namedMeshes.find(name.substr(0, slash));
+        if (base == namedMeshes.end() || !base->second)
+            continue;
+        posedBases[base->second.get()] = base->first;
+        std::vector<MeshPtr>& frames = poseFrames[name];
+        frames.push_back(mesh);
+        for (int k = 1;; ++k) {
+            auto frame = namedMeshes.find(name + "/" + std::to_string(k));
+            if (frame == namedMeshes.end() || !frame->second)
+                break;
+            frames.push_back(frame->second);
+        }
+    }
+    posedBasesStale = false;
 }
 
 MeshPtr RenderWorld::LoadMesh(Resources& resources, std::string_view path) {

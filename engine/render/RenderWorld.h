@@ -54,19 +54,24 @@ class RenderWorld final : public EngineSystem {
     void CamerasInDrawOrder(std::vector<Camera*>& out) const;
 
     // Meshes built in code, by the name templates use ("Art/LandTile").
-    // "<name>/<pose>" registers a posed form of the mesh "<name>".
+    // "<name>/<pose>" registers a posed form of the mesh "<name>", and
+    // "<name>/<pose>/1", "/2", ... further frames of that pose, shown in turn
+    // with the form itself over each loop of the state (a stride and its
+    // mirror, say).
     void RegisterMesh(std::string name, MeshPtr mesh);
     MeshPtr FindMesh(std::string_view name) const;
     // The names of the meshes registered so far, sorted (the art showcase).
     std::vector<std::string> MeshNames() const;
 
     // What a renderer draws now: when its mesh is a registered one with posed
-    // forms, the form "<name>/<pose>" of the pose that the nearest animator
-    // (on the renderer's object or an ancestor) shows on its first layer (the
-    // next state's once a transition is half-way); otherwise, and when that
-    // pose has no form, its own mesh. Null when the renderer has no mesh.
-    // Allocates nothing once the names have been seen.
-    const Mesh* MeshFor(MeshRenderer& renderer);
+    // forms, the form "<name>/<pose>" (or the frame of it that the state's
+    // time has reached) of the pose that the nearest animator (on the
+    // renderer's object or an ancestor) shows on its first layer (the next
+    // state's once a transition is half-way); otherwise, and when that pose
+    // has no form, its own mesh. Null when the renderer has no mesh.
+    // Allocates nothing once the names have been seen; the reference lives
+    // as long as the renderer's mesh or the registration it names.
+    const MeshPtr& MeshFor(MeshRenderer& renderer);
 
     // Resource files by path without extension; null (and an error line)
     // when missing or malformed. Results, failures included, are kept.
@@ -89,6 +94,8 @@ class RenderWorld final : public EngineSystem {
     void Remove(TextMesh* c) { std::erase(textMeshes, c); }
 
   private:
+    void IndexPoses();
+
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     std::vector<MeshRenderer*> meshRenderers;
@@ -97,9 +104,10 @@ class RenderWorld final : public EngineSystem {
     std::vector<TextMesh*> textMeshes;
 
     std::unordered_map<std::string, MeshPtr> namedMeshes;
-    // Registered meshes that have posed forms, with the name they go by;
-    // rebuilt after registrations.
+    // Registered meshes that have posed forms, with the name they go by, and
+    // each form's frames (the form first); rebuilt after registrations.
     std::unordered_map<const Mesh*, std::string> posedBases;
+    std::unordered_map<std::string, std::vector<MeshPtr>> poseFrames;
     bool posedBasesStale = false;
     std::string poseKey;  // scratch for "<name>/<pose>", reused
     std::unordered_map<std::string, MeshPtr> meshFiles;

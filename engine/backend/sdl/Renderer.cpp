@@ -246,7 +246,9 @@ void Renderer::GatherMeshes(RenderWorld& world, std::uint32_t cullingMask) {
         // The animated sea takes the place of the scene's water surface.
         if (object.Name() == "water")
             continue;
-        const Mesh* mesh = r->GetMesh();
+        // A model under an animator shows the form of its current pose.
+        const MeshPtr& drawn = world.MeshFor(*r);
+        const Mesh* mesh = drawn.get();
         if (!mesh || mesh->indices.empty())
             continue;
         const glm::mat4 model = r->transform().LocalToWorldMatrix();
@@ -255,7 +257,7 @@ void Renderer::GatherMeshes(RenderWorld& world, std::uint32_t cullingMask) {
             ++stats.meshesCulled;
             continue;
         }
-        MeshDraw d{r->mesh, model, r->FinalColor(), r->material ? r->material->texture : nullptr,
+        MeshDraw d{drawn, model, r->FinalColor(), r->material ? r->material->texture : nullptr,
                    false};
         if (d.color.a < 0.999f)
             transparent.push_back({std::move(d), glm::distance(bounds.center, view.eye)});

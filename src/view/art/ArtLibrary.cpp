@@ -37,6 +37,7 @@ ArtLibrary ArtLibrary::Build() {
     ArtLibrary lib;
     Builder b{lib.entries};
     b.Add("Land", ArtPivot::TileTop, LandTile(TileLook::Plain));
+    b.Add("Land", ArtPivot::TileTop, LandTile(TileLook::Shells));
     b.Add("Land", ArtPivot::TileTop, LandTile(TileLook::Grass));
     b.Add("Land", ArtPivot::TileTop, LandTile(TileLook::Rocks));
 
@@ -59,7 +60,9 @@ ArtLibrary ArtLibrary::Build() {
     for (int model = 0; model < kWorkerModels; ++model) {
         b.Add("Worker", ArtPivot::Ground, Worker(model, WorkerPose::Stand));
         b.Add("Worker", ArtPivot::Ground, Worker(model, WorkerPose::Walk));
+        b.Add("Worker", ArtPivot::Ground, Worker(model, WorkerPose::Walk, 1));
         b.Add("Worker", ArtPivot::Swimmer, Worker(model, WorkerPose::Swim));
+        b.Add("Worker", ArtPivot::Swimmer, Worker(model, WorkerPose::Swim, 1));
         b.Add("Worker", ArtPivot::Ground, Worker(model, WorkerPose::Sleep));
     }
 

@@ -9,7 +9,7 @@
 namespace island::art {
 
 // Land tiles: 3 x 3 units, the top at the origin.
-enum class TileLook { Plain, Grass, Rocks };
+enum class TileLook { Plain, Shells, Grass, Rocks };
 engine::Mesh LandTile(TileLook look);
 
 // Build objects, standing on their origin.
@@ -34,7 +34,9 @@ engine::Mesh DiamondBox();
 // Workers, standing on their origin (swimming: the origin 0.2 below the sea).
 inline constexpr int kWorkerModels = 2;
 enum class WorkerPose { Stand, Walk, Swim, Sleep };
-engine::Mesh Worker(int model, WorkerPose pose);
+// Walking and swimming have a second frame (`frame` 1, "<pose>/1"): the
+// other leg or arm forward.
+engine::Mesh Worker(int model, WorkerPose pose, int frame = 0);
 
 // Fish, centred on their origin.
 enum class FishKind { ChaetodonCollare, Longnose, ZanclusCornutus, Zebrasoma };

@@ -75,6 +75,11 @@ inline constexpr Color kGem{0.38f, 0.88f, 0.98f, 1.f};
 inline constexpr Color kGemDeep{0.18f, 0.58f, 0.92f, 1.f};
 inline constexpr Color kBlack{0.14f, 0.14f, 0.16f, 1.f};
 
+// The build marker: a green that stands out on sand and sea alike.
+inline constexpr Color kBuildGreen{0.32f, 0.84f, 0.36f, 1.f};
+inline constexpr Color kBuildGreenDark{0.20f, 0.64f, 0.28f, 1.f};
+inline constexpr Color kBuildPale{0.86f, 1.00f, 0.80f, 1.f};
+
 // The bonfire's flame, for its particles: bright core to dying smoke-red.
 inline constexpr Color kFlameCore{1.00f, 0.86f, 0.40f, 1.f};
 inline constexpr Color kFlame{1.00f, 0.58f, 0.18f, 1.f};

@@ -169,13 +169,27 @@ void Lathe(MeshBuilder& b, const glm::mat4& m, std::span<const Ring> rings, int 
         return corners[ring * n + s % n];
     };
     for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
-        const glm::vec3 inside(0.f, (rings[r].y + rings[r + 1].y) * 0.5f, 0.f);
+        // The profile climbs from ring r to r + 1 with the solid towards the
+        // axis, so the band faces along the climb turned away from the axis:
+        // (dy, -dr) in (radius, height). That also holds for flat steps.
+        const float dr = rings[r + 1].radius - rings[r].radius;
+        const float dy = rings[r + 1].y - rings[r].y;
         const bool lowPoint = rings[r].radius == 0.f, highPoint = rings[r + 1].radius == 0.f;
+        if ((lowPoint && highPoint) || (dr == 0.f && dy == 0.f))
+            continue;
         for (std::size_t s = 0; s < n; ++s) {
             const Color c =
                 style.vary > 0.f ? Vary(rings[r].color, rng, style.vary) : rings[r].color;
-            if (lowPoint && highPoint)
-                continue;
+            const float a =
+                kTau * (static_cast<float>(s) + 0.5f + style.phase) / static_cast<float>(n);
+            const float rMid = (rings[r].radius + rings[r + 1].radius) * 0.5f;
+            const glm::vec3 radial(std::cos(a), 0.f, std::sin(a));
+            const glm::vec3 centre = radial * rMid + glm::vec3(0.f, rings[r].y + dy * 0.5f, 0.f);
+            // Well inside along that normal, so jittered corners do not
+            // confuse which way a face looks.
+            const float length = std::sqrt(dr * dr + dy * dy);
+            const glm::vec3 normal = (radial * dy - glm::vec3(0.f, dr, 0.f)) / length;
+            const glm::vec3 inside = centre - normal * (rMid + length);
             if (lowPoint)
                 Face(b, m, {at(r, 0), at(r + 1, s), at(r + 1, s + 1)}, inside, c);
             else if (highPoint)
@@ -319,6 +333,13 @@ void GroundShadow(MeshBuilder& b, const glm::vec3& centre, glm::vec2 radii, int 
     }
     Plate(b, At({0.f, centre.y + 0.004f, 0.f}), std::span<const glm::vec2>(outline.data(), n),
           0.006f, kShadow, kShadow, kShadow);
+}
+
+void CentreOnOrigin(engine::Mesh& mesh) {
+    const glm::vec3 shift(mesh.bounds.center.x, 0.f, mesh.bounds.center.z);
+    for (auto& p : mesh.positions)
+        p -= shift;
+    mesh.RecalculateBounds();
 }
 
 void ScaleMesh(engine::Mesh& mesh, float factor) {

@@ -131,6 +131,9 @@ void Leaf(MeshBuilder& b, const glm::vec3& root, const glm::vec3& tip, const glm
 // shadows): a thin plate of `sides` corners just above y = 0.
 void GroundShadow(MeshBuilder& b, const glm::vec3& centre, glm::vec2 radii, int sides = 10);
 
+// Moves a finished mesh sideways so its footprint is centred on the origin.
+void CentreOnOrigin(engine::Mesh& mesh);
+
 // Scales a finished mesh about its origin (normals stay: the scale is uniform).
 void ScaleMesh(engine::Mesh& mesh, float factor);
 

@@ -258,11 +258,13 @@ engine::Mesh Building() {
 
 engine::Mesh BuildTip() {
     MeshBuilder b("Art/BuildTip");
-    // A chunky arrow pointing down at the spot, its tip at the origin.
+    // A chunky green arrow pointing down at the spot, its tip at the origin;
+    // the pale tops show it from the high camera against the sand.
     Lathe(b, glm::mat4(1.f),
-          {Ring(0.f, 0.f, pal::kGold), Ring(0.34f, 0.36f, pal::kGold, pal::kGoldDark)}, 4,
-          {.phase = 0.5f});
-    Block(b, At({0.f, 0.3f, 0.f}), {0.12f, 0.12f}, {0.12f, 0.12f}, 0.46f, pal::kGold, pal::kYellow);
+          {Ring(0.f, 0.f, pal::kBuildGreen), Ring(0.4f, 0.43f, pal::kBuildGreen, pal::kBuildPale)},
+          4, {.phase = 0.5f});
+    Block(b, At({0.f, 0.36f, 0.f}), {0.13f, 0.13f}, {0.13f, 0.13f}, 0.46f, pal::kBuildGreenDark,
+          pal::kBuildPale);
     return b.Build();
 }
 

@@ -106,7 +106,10 @@ engine::Mesh WoodFloat(int look) {
             Log(b, {0.f, 0.f, 0.f}, 1.9f, 0.22f, 90.f, 250, 6);
             break;
     }
-    return b.Build();
+    // Centred, so it bobs and turns about its middle.
+    engine::Mesh m = b.Build();
+    CentreOnOrigin(m);
+    return m;
 }
 
 engine::Mesh StoneFloat() {

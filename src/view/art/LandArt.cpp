@@ -141,7 +141,8 @@ void GrassTuft(MeshBuilder& b, const glm::vec3& at, float height, ArtRandom& rng
 }  // namespace
 
 engine::Mesh LandTile(TileLook look) {
-    const char* names[] = {"Art/LandTile", "Art/LandTile_Grass", "Art/LandTile_Rocks"};
+    const char* names[] = {"Art/LandTile", "Art/LandTile_Shells", "Art/LandTile_Grass",
+                           "Art/LandTile_Rocks"};
     MeshBuilder b(names[static_cast<int>(look)]);
     ArtRandom rng(11u + static_cast<std::uint32_t>(look) * 17u);
     Top(b, rng);
@@ -152,9 +153,15 @@ engine::Mesh LandTile(TileLook look) {
     const glm::vec3 sink(0.f, -0.02f, 0.f);
     switch (look) {
         case TileLook::Plain:
+            // Nothing: the tile most of an island is made of, so nothing
+            // repeats from tile to tile.
+            break;
+        case TileLook::Shells:
             Lump(b, At(glm::vec3(0.15f, 0.f, 1.18f) + sink), {0.09f, 0.06f, 0.08f}, 5, 3, 0.15f, 3,
                  pal::kStoneLight);
             Starfish(b, {1.15f, 0.005f, -0.15f}, 0.13f, 0.4f);
+            Lump(b, At(glm::vec3(-1.1f, 0.f, -0.35f) + sink, {0.f, 30.f, 0.f}),
+                 {0.07f, 0.05f, 0.09f}, 5, 2, 0.05f, 5, pal::kCream);
             break;
         case TileLook::Grass:
             GrassTuft(b, glm::vec3(0.05f, 0.06f, 0.05f), 0.26f, rng);

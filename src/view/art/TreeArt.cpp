@@ -27,7 +27,7 @@ engine::Mesh PalmTree() {
     constexpr int kRings = 7;
     constexpr float kRingLength = 0.36f;
     glm::vec3 p(0.f);
-    float tilt = 0.05f;
+    float tilt = 0.f;  // the foot stands straight on the ground
     for (int i = 0; i < kRings; ++i) {
         const glm::vec3 dir(std::sin(tilt), std::cos(tilt), 0.f);
         const glm::vec3 next = p + dir * kRingLength;

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -105,8 +107,7 @@ void Arm(MeshBuilder& b, const glm::mat4& torso, int side, const Pose& p, const 
     const float s = static_cast<float>(side);
     const glm::mat4 shoulder =
         torso * T(s * 0.165f, 0.245f, 0.f) * Rz(s * p.spread[i]) * Swing(p.shoulder[i]);
-    Box(b, shoulder * T(0.f, -0.035f, 0.f), {0.085f, 0.085f, 0.085f}, look.shirt);
-    Box(b, shoulder * T(0.f, -0.09f, 0.f), {0.062f, 0.11f, 0.062f}, look.skin);
+    Box(b, shoulder * T(0.f, -0.06f, 0.f), {0.08f, 0.15f, 0.08f}, look.shirt);
     const glm::mat4 elbow = shoulder * T(0.f, -0.14f, 0.f) * Swing(p.elbow[i]);
     Box(b, elbow * T(0.f, -0.055f, 0.f), {0.058f, 0.12f, 0.058f}, look.skin);
     Box(b, elbow * T(0.f, -0.13f, 0.005f), {0.07f, 0.06f, 0.07f}, look.skin);
@@ -172,25 +173,23 @@ Pose PoseFor(WorkerPose pose) {
     return p;
 }
 
-// Moves the mesh so its footprint is centred on the origin (lying and
-// swimming figures, whose feet are not where they stand).
-void CentreOnOrigin(engine::Mesh& m) {
-    const glm::vec3 c = m.bounds.center;
-    for (auto& p : m.positions)
-        p -= glm::vec3(c.x, 0.f, c.z);
-    m.RecalculateBounds();
-}
-
 }  // namespace
 
-engine::Mesh Worker(int model, WorkerPose pose) {
+engine::Mesh Worker(int model, WorkerPose pose, int frame) {
     const Look& look = kLooks[((model % kWorkerModels) + kWorkerModels) % kWorkerModels];
     const char* suffix[] = {"", "/walk", "/swim", "/sleep"};
-    MeshBuilder b(std::string(look.name) + suffix[static_cast<int>(pose)]);
-    const Pose p = PoseFor(pose);
+    std::string name = std::string(look.name) + suffix[static_cast<int>(pose)];
+    Pose p = PoseFor(pose);
+    if (frame % 2 == 1 && (pose == WorkerPose::Walk || pose == WorkerPose::Swim)) {
+        // The other half of the stride or stroke: left and right swap.
+        name += "/1";
+        for (float* joint : {p.hip, p.knee, p.shoulder, p.spread, p.elbow})
+            std::swap(joint[0], joint[1]);
+    }
+    MeshBuilder b(name);
     const bool lying = pose == WorkerPose::Sleep;
     if (pose == WorkerPose::Stand || pose == WorkerPose::Walk)
-        GroundShadow(b, glm::vec3(0.f), {0.17f, 0.19f}, 8);
+        GroundShadow(b, glm::vec3(0.f), {0.17f, 0.19f}, 6);
     Figure(b, look, p, lying);
 
     if (lying) {
@@ -212,6 +211,8 @@ engine::Mesh Worker(int model, WorkerPose pose) {
         }
     }
     engine::Mesh m = b.Build();
+    // Lying and swimming figures are centred where they are; their feet
+    // are not where they stand.
     if (pose == WorkerPose::Swim || pose == WorkerPose::Sleep)
         CentreOnOrigin(m);
     return m;

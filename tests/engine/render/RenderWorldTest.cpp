@@ -61,29 +61,29 @@ class MeshForTest : public testing_support::EngineTest {
 };
 
 TEST_F(MeshForTest, TheCurrentStatesPosePicksItsRegisteredForm) {
-    EXPECT_EQ(world->MeshFor(*renderer), sleep.get());
+    EXPECT_EQ(world->MeshFor(*renderer).get(), sleep.get());
     anim->Play("Walk");
-    EXPECT_EQ(world->MeshFor(*renderer), walk.get());
+    EXPECT_EQ(world->MeshFor(*renderer).get(), walk.get());
 }
 
 TEST_F(MeshForTest, APoseWithoutAFormOrAStateWithoutAPoseDrawsThePlainMesh) {
     anim->Play("Wave");
-    EXPECT_EQ(world->MeshFor(*renderer), plain.get());
+    EXPECT_EQ(world->MeshFor(*renderer).get(), plain.get());
     anim->Play("Still");
-    EXPECT_EQ(world->MeshFor(*renderer), plain.get());
+    EXPECT_EQ(world->MeshFor(*renderer).get(), plain.get());
 }
 
 TEST_F(MeshForTest, WithoutAWorkingAnimatorThePlainMeshIsDrawn) {
     anim->SetEnabled(false);
-    EXPECT_EQ(world->MeshFor(*renderer), plain.get());
+    EXPECT_EQ(world->MeshFor(*renderer).get(), plain.get());
     anim->SetEnabled(true);
     anim->controller = nullptr;
-    EXPECT_EQ(world->MeshFor(*renderer), plain.get());
+    EXPECT_EQ(world->MeshFor(*renderer).get(), plain.get());
 
     GameObject* statue = GameObject::Create("statue");
     auto* still = statue->AddComponent<MeshRenderer>();
     still->mesh = plain;
-    EXPECT_EQ(world->MeshFor(*still), plain.get());
+    EXPECT_EQ(world->MeshFor(*still).get(), plain.get());
 }
 
 TEST_F(MeshForTest, AnAnimatorOnAnAncestorPosesTheRenderersBelowIt) {
@@ -91,49 +91,69 @@ TEST_F(MeshForTest, AnAnimatorOnAnAncestorPosesTheRenderersBelowIt) {
     auto* child = body->AddComponent<MeshRenderer>();
     child->mesh = plain;
     anim->Play("Walk");
-    EXPECT_EQ(world->MeshFor(*child), walk.get());
+    EXPECT_EQ(world->MeshFor(*child).get(), walk.get());
 }
 
 TEST_F(MeshForTest, ACrossFadeSwitchesToTheNextPoseHalfWay) {
     anim->CrossFadeInFixedTime("Walk", 1.f);
     Step(20);  // a third of the way
     ASSERT_TRUE(anim->IsInTransition(0));
-    EXPECT_EQ(world->MeshFor(*renderer), sleep.get());
+    EXPECT_EQ(world->MeshFor(*renderer).get(), sleep.get());
     Step(20);  // two thirds
     ASSERT_TRUE(anim->IsInTransition(0));
-    EXPECT_EQ(world->MeshFor(*renderer), walk.get());
+    EXPECT_EQ(world->MeshFor(*renderer).get(), walk.get());
+}
+
+TEST_F(MeshForTest, FramesOfAPoseTakeTurnsOverEachLoopOfTheState) {
+    MeshPtr stride = Named("Art/Worker0/walk/1");
+    MeshPtr third = Named("Art/Worker0/walk/2");
+    world->RegisterMesh("Art/Worker0/walk/1", stride);
+    world->RegisterMesh("Art/Worker0/walk/2", third);
+    world->RegisterMesh("Art/Worker0/walk/4", Named("Art/Worker0/walk/4"));  // after a gap: not one
+    const struct {
+        float time;
+        const Mesh* shown;
+    } cases[] = {{0.f, walk.get()},     {0.3f, walk.get()},  {0.34f, stride.get()},
+                 {0.66f, stride.get()}, {0.7f, third.get()}, {0.99f, third.get()},
+                 {1.1f, walk.get()},    {2.5f, stride.get()}};
+    for (const auto& c : cases) {
+        anim->Play("Walk", 0, c.time);
+        EXPECT_EQ(world->MeshFor(*renderer).get(), c.shown) << "at " << c.time;
+    }
+    anim->Play("Sleep", 0, 0.8f);  // one form only
+    EXPECT_EQ(world->MeshFor(*renderer).get(), sleep.get());
 }
 
 TEST_F(MeshForTest, MeshesWithoutFormsAndRenderersWithoutMeshes) {
     auto box = std::make_shared<const Mesh>(Mesh::Box());
     renderer->mesh = box;  // not registered at all
-    EXPECT_EQ(world->MeshFor(*renderer), box.get());
+    EXPECT_EQ(world->MeshFor(*renderer).get(), box.get());
 
     world->RegisterMesh("Art/Rock", Named("Art/Rock"));
     renderer->mesh = world->FindMesh("Art/Rock");  // registered, no forms
-    EXPECT_EQ(world->MeshFor(*renderer), renderer->mesh.get());
+    EXPECT_EQ(world->MeshFor(*renderer).get(), renderer->mesh.get());
 
     renderer->mesh = nullptr;
-    EXPECT_EQ(world->MeshFor(*renderer), nullptr);
+    EXPECT_EQ(world->MeshFor(*renderer).get(), nullptr);
 }
 
 TEST_F(MeshForTest, FormsRegisteredLaterAndLateNamedMeshesAreFound) {
-    EXPECT_EQ(world->MeshFor(*renderer), sleep.get());
+    EXPECT_EQ(world->MeshFor(*renderer).get(), sleep.get());
     MeshPtr wave = Named("Art/Worker0/wave");
     world->RegisterMesh("Art/Worker0/wave", wave);
     anim->Play("Wave");
-    EXPECT_EQ(world->MeshFor(*renderer), wave.get());
+    EXPECT_EQ(world->MeshFor(*renderer).get(), wave.get());
 
     // A template naming a mesh before the game registered it.
     GameObject* late = GameObject::Create("late", &model->transform());
     auto* lateRenderer = late->AddComponent<MeshRenderer>();
     lateRenderer->meshName = "Art/Worker1";
-    EXPECT_EQ(world->MeshFor(*lateRenderer), nullptr);
+    EXPECT_EQ(world->MeshFor(*lateRenderer).get(), nullptr);
     MeshPtr other = Named("Art/Worker1");
     MeshPtr otherWave = Named("Art/Worker1/wave");
     world->RegisterMesh("Art/Worker1", other);
     world->RegisterMesh("Art/Worker1/wave", otherWave);
-    EXPECT_EQ(world->MeshFor(*lateRenderer), otherWave.get());
+    EXPECT_EQ(world->MeshFor(*lateRenderer).get(), otherWave.get());
 }
 
 }  // namespace

@@ -1,0 +1,310 @@
+#include "ArtShowcase.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/backend/sdl/DrawList.h"
+#include "engine/backend/sdl/Renderer.h"
+#include "view/art/ArtLibrary.h"
+
+namespace island::app {
+namespace {
+
+using art::ArtEntry;
+using art::ArtLibrary;
+using art::ArtPivot;
+
+constexpr float kSea = -1.0f;    // sea level
+constexpr float kFloor = -0.7f;  // the land tiles' top
+constexpr float kTile = 3.0f;
+constexpr float kMarkerLift = 0.74f;  // the build marker's tip over the ground in play
+constexpr float kFacing = 205.f;      // turns models' fronts (+Z) towards the camera
+
+struct Item {
+    const ArtEntry* entry = nullptr;
+    glm::vec3 at{0.f};
+    float yaw = kFacing;
+    float scale = 1.f;
+    std::string label;  // empty: none (the tiles under other models)
+};
+
+// "Art/Worker0/walk" -> "Worker0 walk", "Art/Float_Wood3" -> "Wood3"; with
+// `twoLines` a long name breaks where its words or parts meet
+// ("Worker0\nwalk", "zanclus\ncornutus", "Diamond\nBox").
+std::string Label(const std::string& name, bool twoLines) {
+    std::string s = name.rfind("Art/", 0) == 0 ? name.substr(4) : name;
+    for (const char* prefix : {"Float_", "Fish_"}) {
+        if (s.rfind(prefix, 0) == 0)
+            s = s.substr(std::string(prefix).size());
+    }
+    bool broken = false;
+    for (char& c : s) {
+        if (c == '/' || c == '_') {
+            c = twoLines && !broken ? '\n' : ' ';
+            broken = broken || twoLines;
+        }
+    }
+    if (twoLines && !broken && s.size() > 8) {
+        for (std::size_t i = s.size() - 1; i > 0; --i) {
+            if (std::isupper(static_cast<unsigned char>(s[i]))) {
+                s.insert(i, 1, '\n');
+                break;
+            }
+        }
+    }
+    return s;
+}
+
+glm::mat4 Model(const Item& item) {
+    glm::mat4 m = glm::translate(glm::mat4(1.f), item.at);
+    m = glm::rotate(m, glm::radians(item.yaw), glm::vec3(0.f, 1.f, 0.f));
+    return glm::scale(m, glm::vec3(item.scale));
+}
+
+float Centred(std::size_t i, std::size_t count, float pitch) {
+    return (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * pitch;
+}
+
+struct Groups {
+    std::vector<const ArtEntry*> land, trees, build, floats, workers, swimmers, fish, boats;
+    const ArtEntry* marker = nullptr;
+};
+
+Groups Sort(const ArtLibrary& lib) {
+    Groups g;
+    std::vector<const ArtEntry*> seen;
+    for (const ArtEntry& e : lib.Entries()) {
+        // A second name for a model already shown is left out, and so are
+        // the second frames of poses (mirror images of the first).
+        if (std::any_of(seen.begin(), seen.end(),
+                        [&](const ArtEntry* s) { return s->mesh == e.mesh; }) ||
+            std::count(e.name.begin(), e.name.end(), '/') > 2)
+            continue;
+        seen.push_back(&e);
+        if (e.group == "Land")
+            g.land.push_back(&e);
+        else if (e.group == "Tree")
+            g.trees.push_back(&e);
+        else if (e.group == "Build")
+            g.build.push_back(&e);
+        else if (e.group == "Marker")
+            g.marker = &e;
+        else if (e.group == "Float")
+            g.floats.push_back(&e);
+        else if (e.group == "Worker")
+            (e.pivot == ArtPivot::Swimmer ? g.swimmers : g.workers).push_back(&e);
+        else if (e.group == "Fish")
+            g.fish.push_back(&e);
+        else if (e.group == "Boat")
+            g.boats.push_back(&e);
+    }
+    return g;
+}
+
+// Rows from the back of the picture to the front. The tile rows join into
+// one island, as tiles do in play; models stand on tiles of their own.
+std::vector<Item> Layout(const Groups& g) {
+    std::vector<Item> items;
+    auto tile = [&](float x, float z, std::size_t variant) {
+        if (!g.land.empty())
+            items.push_back({g.land[variant % g.land.size()], {x, kFloor, z}, 0.f, 1.f, {}});
+    };
+    float z = 13.5f;
+    for (std::size_t i = 0; i < g.land.size(); ++i)
+        items.push_back({g.land[i],
+                         {Centred(i, g.land.size(), kTile), kFloor, z},
+                         0.f,
+                         1.f,
+                         Label(g.land[i]->name, true)});
+    z -= kTile;
+    std::vector<const ArtEntry*> standing = g.trees;
+    if (g.marker)
+        standing.push_back(g.marker);
+    for (std::size_t i = 0; i < standing.size(); ++i) {
+        const float x = Centred(i, standing.size(), kTile);
+        tile(x, z, i);
+        const bool marker = standing[i] == g.marker;
+        items.push_back({standing[i],
+                         {x, kFloor + (marker ? kMarkerLift * 1.3f : 0.f), z},
+                         kFacing,
+                         1.3f,
+                         Label(standing[i]->name, false)});
+    }
+    z -= kTile;
+    for (std::size_t i = 0; i < g.build.size(); ++i) {
+        const float x = Centred(i, g.build.size(), kTile);
+        tile(x, z, i + 1);
+        items.push_back(
+            {g.build[i], {x, kFloor, z}, kFacing, 1.3f, Label(g.build[i]->name, false)});
+    }
+    // Floats larger than in play (0.4), so their make can be seen.
+    z -= kTile * 1.1f;
+    for (std::size_t i = 0; i < g.floats.size(); ++i)
+        items.push_back({g.floats[i],
+                         {Centred(i, g.floats.size(), 1.6f), kSea, z},
+                         kFacing,
+                         0.62f,
+                         Label(g.floats[i]->name, true)});
+    // Workers twice their size on a strip of land, the swimmers in front.
+    z -= kTile * 1.25f;
+    for (std::size_t t = 0; t < 5; ++t)
+        tile(Centred(t, 5, kTile), z, t * 2);
+    for (std::size_t i = 0; i < g.workers.size(); ++i)
+        items.push_back({g.workers[i],
+                         {Centred(i, g.workers.size(), 2.1f), kFloor, z + 0.2f},
+                         kFacing,
+                         2.f,
+                         Label(g.workers[i]->name, true)});
+    for (std::size_t i = 0; i < g.swimmers.size(); ++i)
+        items.push_back({g.swimmers[i],
+                         {Centred(i, g.swimmers.size(), 3.2f) - 3.f, kSea - 0.4f, z - 2.3f},
+                         kFacing,
+                         2.f,
+                         Label(g.swimmers[i]->name, true)});
+    // Fish over the water (under it they would hide), the boats beside them.
+    z -= kTile * 2.1f;
+    for (std::size_t i = 0; i < g.fish.size(); ++i)
+        items.push_back({g.fish[i],
+                         {-6.6f + 2.f * static_cast<float>(i), kSea + 0.5f, z},
+                         240.f,
+                         3.f,
+                         Label(g.fish[i]->name, true)});
+    for (std::size_t i = 0; i < g.boats.size(); ++i)
+        items.push_back({g.boats[i],
+                         {2.6f + 3.8f * static_cast<float>(i), kSea, z + 0.3f},
+                         120.f,
+                         1.f,
+                         Label(g.boats[i]->name, false)});
+    return items;
+}
+
+// The corners of every model's bounds, in the world.
+std::vector<glm::vec3> Corners(const std::vector<Item>& items) {
+    std::vector<glm::vec3> out;
+    for (const Item& item : items) {
+        const glm::mat4 m = Model(item);
+        const glm::vec3 lo = item.entry->mesh->bounds.Min(), hi = item.entry->mesh->bounds.Max();
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 p(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
+            out.push_back(glm::vec3(m * glm::vec4(p, 1.f)));
+        }
+    }
+    return out;
+}
+
+glm::vec2 ToPixels(const engine::sdl::View& view, const glm::vec3& p, int width, int height) {
+    const glm::vec4 clip = view.viewProjection * glm::vec4(p, 1.f);
+    const glm::vec2 ndc = glm::vec2(clip) / std::max(clip.w, 1e-4f);
+    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(width),
+            (0.5f - ndc.y * 0.5f) * static_cast<float>(height)};
+}
+
+struct Extent {
+    glm::vec2 lo{1e9f}, hi{-1e9f};
+};
+
+Extent Measure(const engine::sdl::CameraPose& pose, const std::vector<glm::vec3>& points, int width,
+               int height) {
+    const engine::sdl::View view = engine::sdl::Renderer::MakeView(pose, width, height);
+    Extent e;
+    for (const glm::vec3& p : points) {
+        const glm::vec2 px = ToPixels(view, p, width, height);
+        e.lo = glm::min(e.lo, px);
+        e.hi = glm::max(e.hi, px);
+    }
+    return e;
+}
+
+// A camera looking down at the models as the game's does, as close as lets
+// them all fit the band (and the picture's width), centred in it.
+engine::sdl::CameraPose Frame(const std::vector<glm::vec3>& points, int width, int height,
+                              float top, float bottom) {
+    glm::vec3 centre(0.f);
+    for (const glm::vec3& p : points)
+        centre += p;
+    centre /= static_cast<float>(std::max<std::size_t>(points.size(), 1));
+    const glm::vec3 down = glm::normalize(glm::vec3(0.f, -1.35f, 1.f));
+    const float margin = 0.03f * static_cast<float>(width);
+    auto pose = [&](float distance, float shift) {
+        engine::sdl::CameraPose p;
+        p.fieldOfView = 30.f;
+        p.target = centre + glm::vec3(0.f, 0.f, shift);
+        p.position = p.target - down * distance;
+        return p;
+    };
+    // Centres the models in the band at a distance: the shift along Z that
+    // puts their middle at the band's middle (nearly linear, so a few
+    // secant steps do).
+    auto centreAt = [&](float distance) {
+        const float wanted = (top + bottom) * 0.5f;
+        auto error = [&](float shift) {
+            const Extent e = Measure(pose(distance, shift), points, width, height);
+            return (e.lo.y + e.hi.y) * 0.5f - wanted;
+        };
+        float a = 0.f, b = 1.f, fa = error(a), fb = error(b);
+        for (int i = 0; i < 8 && std::fabs(fb) > 0.5f && fb != fa; ++i) {
+            const float c = b - fb * (b - a) / (fb - fa);
+            a = b, fa = fb;
+            b = c, fb = error(b);
+        }
+        return b;
+    };
+    float nearD = 5.f, farD = 400.f;
+    for (int i = 0; i < 30; ++i) {
+        const float d = (nearD + farD) * 0.5f;
+        const Extent e = Measure(pose(d, centreAt(d)), points, width, height);
+        const bool fits = e.hi.y - e.lo.y <= bottom - top &&
+                          e.hi.x - e.lo.x <= static_cast<float>(width) - 2.f * margin;
+        (fits ? farD : nearD) = d;
+    }
+    return pose(farD, centreAt(farD));
+}
+
+engine::sdl::UiDraw Name(const std::string& text, glm::vec2 centre, float unit) {
+    engine::sdl::UiDraw t;
+    t.kind = engine::sdl::UiDraw::Kind::Text;
+    t.text = text;
+    t.size = {96.f * unit, 28.f * unit};
+    t.position = centre - glm::vec2(t.size.x * 0.5f, 0.f);
+    t.fontSize = 9.5f * unit;
+    t.color = {1.f, 1.f, 1.f, 1.f};
+    t.outline = {0.05f, 0.22f, 0.28f, 0.9f};
+    t.align = {0.5f, 0.f};
+    return t;
+}
+
+}  // namespace
+
+int AddArtShowcase(int width, int height, float top, float bottom, engine::sdl::DrawList& out) {
+    const std::vector<Item> items = Layout(Sort(ArtLibrary::Shared()));
+    if (items.empty())
+        return 0;
+    const engine::sdl::CameraPose pose = Frame(Corners(items), width, height, top, bottom);
+    out.camera = pose;
+    const engine::sdl::View view = engine::sdl::Renderer::MakeView(pose, width, height);
+    const float unit =
+        std::min(static_cast<float>(width) / 540.f, static_cast<float>(height) / 960.f);
+    int models = 0;
+    for (const Item& item : items) {
+        out.meshes.push_back({item.entry->mesh, Model(item), engine::Color{1.f}, nullptr, false});
+        if (item.label.empty())
+            continue;
+        ++models;
+        // The name just in front of the model's foot; a bare tile's on its
+        // far half, clear of the row in front.
+        const engine::Bounds& b = item.entry->mesh->bounds;
+        const float reach = item.entry->pivot == ArtPivot::TileTop
+                                ? -0.6f
+                                : std::min(std::max(b.extents.x, b.extents.z) * item.scale, 1.2f);
+        const glm::vec3 front = item.at + glm::vec3(0.f, 0.f, -reach);
+        out.ui.push_back(Name(item.label, ToPixels(view, front, width, height), unit));
+    }
+    return models;
+}
+
+}  // namespace island::app
