@@ -6,7 +6,9 @@
 
 #include "Showcase.h"
 #include "TempFolder.h"
+#include "UnlockAll.h"
 #include "core/GameApp.h"
+#include "core/Launch.h"
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
@@ -60,16 +62,27 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
     }
     if (o.autoplay)
         std::cerr << "island screenshot: --autoplay: no autoplayer yet; the game runs untouched\n";
-    if (o.unlockAll)
-        std::cerr << "island screenshot: --unlock-all: the island's objects are not in the game "
-                     "yet; nothing to unlock\n";
     ChooseVideoDriverForPictures();
 
     TempFolder temp("island-shot");
-    const fs::path dataFolder = o.dataDir.empty() ? temp.path : fs::path(o.dataDir);
-    if (dataFolder.empty()) {
+    fs::path dataFolder = o.dataDir.empty() ? temp.path : fs::path(o.dataDir);
+    if (temp.path.empty()) {
         std::cerr << "island screenshot: cannot make a temporary data folder\n";
         return 1;
+    }
+    if (o.unlockAll && !o.dataDir.empty()) {
+        // Unlocking everything must never reach a real save: the picture is
+        // made from a copy of it.
+        std::error_code ec;
+        if (fs::is_directory(o.dataDir, ec))
+            fs::copy(o.dataDir, temp.path, fs::copy_options::recursive, ec);
+        if (ec) {
+            std::cerr << "island screenshot: cannot copy " << o.dataDir << ": " << ec.message()
+                      << "\n";
+            return 1;
+        }
+        std::cerr << "island screenshot: --unlock-all works on a copy of " << o.dataDir << "\n";
+        dataFolder = temp.path;
     }
 
     std::unique_ptr<engine::Engine> game;
@@ -103,6 +116,14 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
 
     engine::sdl::DrawList overlay;
     const bool showcase = o.showcase;
+    if (o.unlockAll && !showcase) {
+        // The managers initialise a frame or two into the game.
+        for (int i = 0;
+             i < 600 && !(island::Launch::HasInstance() && island::Launch::Instance()->isInit); ++i)
+            driver->Step(1, 1.f / 60.f);
+        std::cerr << "island screenshot: --unlock-all unlocked " << UnlockEverything(*game)
+                  << " objects\n";
+    }
     driver->RunFor(o.seconds, 60.f);
     if (showcase)
         BuildShowcase(*game, resources, size->width, size->height, overlay);

@@ -2,7 +2,12 @@
 // rasteriser where there is no GPU), drawn offscreen at the phone size:
 // game logic and rendering per frame, median and 99th percentile.
 //
-//   bench_render [--frames N] [--size WxH] [--msaa S] [--meshes N]
+// The load is the late game: the island with every object unlocked (the
+// camera at its wide pose, fires burning), plus a HUD's worth of UI panels
+// and texts; --meshes adds that many extra low-poly boxes, --new-game keeps
+// the island as a new game has it.
+//
+//   bench_render [--frames N] [--size WxH] [--msaa S] [--meshes N] [--ui N] [--no-sea] [--new-game]
 #include <stdlib.h>
 
 #include <algorithm>
@@ -17,10 +22,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "core/GameApp.h"
+#include "core/Launch.h"
+#include "core/Send.h"
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/log/Log.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Engine.h"
+#include "game/BuildObj.h"
+#include "game/World.h"
 
 namespace {
 
@@ -28,6 +38,29 @@ engine::MeshPtr Box(engine::Color color) {
     engine::Mesh box = engine::Mesh::Box(glm::vec3(1.f));
     box.colors.assign(box.positions.size(), color);
     return std::make_shared<engine::Mesh>(std::move(box));
+}
+
+// Every object of every world unlocked, announced as bought ones are, then
+// a few seconds for the camera to pull back and the objects to grow.
+void UnlockEverything(engine::Engine& game, engine::sdl::SdlDriver& driver) {
+    for (int i = 0;
+         i < 600 && !(island::Launch::HasInstance() && island::Launch::Instance()->isInit); ++i)
+        driver.Step(1, 1.f / 60.f);
+    std::vector<island::World*> worlds;
+    game.GetScene().FindObjectsOfType(worlds, true);
+    for (island::World* world : worlds) {
+        for (island::BuildObj* obj : world->BuildList()) {
+            if (obj->IsUnlock && !obj->Unlocked()) {
+                obj->IsUnlock->SetValue(true);
+                island::Send::SendWith(island::SendType::BuildUnlock, obj);
+            }
+        }
+    }
+    std::vector<engine::ParticleSystem*> fires;
+    game.GetScene().FindObjectsOfType(fires, true);
+    for (engine::ParticleSystem* fire : fires)
+        fire->Play();
+    driver.RunFor(4.0, 60.f);
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -38,11 +71,13 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 300, width = 540, height = 960, msaa = 4, meshes = 400, ui = 40;
-    bool sea = true;
+    int frames = 300, width = 540, height = 960, msaa = 0, meshes = 0, ui = 40;
+    bool sea = true, lateGame = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--no-sea"))
             sea = false;
+        if (!std::strcmp(argv[i], "--new-game"))
+            lateGame = false;
     }
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--frames"))
@@ -81,9 +116,11 @@ int main(int argc, char** argv) {
         return 3;
     }
 
-    // A stand-in for a grown island until its objects are drawn from the
-    // scene: low-poly boxes over the middle of the view, and a HUD's worth
-    // of UI quads and text.
+    if (lateGame)
+        UnlockEverything(*game, *driver);
+
+    // A HUD's worth of UI quads and text until the HUD is drawn from the
+    // scene, and extra boxes when asked.
     engine::sdl::DrawList load;
     load.drawSea = sea;
     const auto box = Box({0.93f, 0.78f, 0.48f, 1.f});
@@ -126,7 +163,14 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < total.size(); ++i)
         total[i] = logicMs[i] + renderMs[i];
     std::printf("%s\n", driver->Description().c_str());
-    std::printf("%dx%d, %dx MSAA, %d meshes, %d frames\n", width, height, msaa, meshes, frames);
+    std::printf("%dx%d, %dx MSAA, %s, +%d boxes, %d UI items, %d frames\n", width, height, msaa,
+                lateGame ? "every object unlocked" : "a new game", meshes, ui * 2, frames);
+    const auto& st = driver->LastFrameStats();
+    std::printf(
+        "per frame: %d meshes (%zu vertices), %d merged, %d culled, %d 3D draws, %d quad draws, %d "
+        "particles\n",
+        st.meshesDrawn, st.vertices, st.meshesMerged, st.meshesCulled, st.meshDraws, st.batchDraws,
+        st.particles);
     std::printf("logic   median %6.2f ms  p99 %6.2f ms\n", Percentile(logicMs, 0.5),
                 Percentile(logicMs, 0.99));
     std::printf("render  median %6.2f ms  p99 %6.2f ms\n", Percentile(renderMs, 0.5),

@@ -11,6 +11,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "game/WorldComponents.h"
 #include "persistence/LocalDataBufferDriver.h"
+#include "ui/GameUiComponents.h"
 #include "view/ViewComponents.h"
 #include "view/art/ArtLibrary.h"
 
@@ -24,6 +25,7 @@ void GameApp::RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<LocalDataBufferDriver>("LocalDataBufferDriver");
     RegisterWorldComponents(registry);
     RegisterViewComponents(registry);
+    RegisterGameUiComponents(registry);
 }
 
 void GameApp::RegisterArt(engine::Engine& engine) {

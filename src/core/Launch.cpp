@@ -14,6 +14,9 @@
 #include "game/SceneMgr.h"
 #include "game/TimeMgr.h"
 #include "tables/RefDataMgr.h"
+#include "ui/UIRootTwoD.h"
+#include "ui/WindowMgr.h"
+#include "ui/windows/LoadingWindow.h"
 #include "view/CameraMgr.h"
 
 namespace island {
@@ -34,6 +37,8 @@ void Launch::Awake() {
 }
 
 void Launch::Start() {
+    UIRootTwoD::EnsureInScene();
+    WindowMgr::Instance().OpenWindow<LoadingWindow>();
     CoDelegator::StartRoutine(InitClient(), "InitClient");
 }
 
@@ -65,6 +70,7 @@ void Launch::InitLogic() {
     Send::SendMsg(SendType::OpenGame);
     isInit = true;
     engine::Log::Info("init over");
+    WindowMgr::Instance().CloseWindow<LoadingWindow>();
 }
 
 void Launch::Update() {

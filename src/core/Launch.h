@@ -6,8 +6,9 @@
 namespace island {
 
 // The boot component the scene starts with: it sets up the boot object,
-// loads the basic tables, initialises every manager once in a fixed order,
-// then ticks the managers every frame in theirs. Focus and quit become the
+// shows the loading window, loads the basic tables, initialises every
+// manager once in a fixed order (then closes the loading window), then ticks
+// the managers every frame in theirs. Focus and quit become the
 // bus's OpenGame, LeaveGame and ShutDown.
 class Launch : public SingletonMonoBehavior<Launch> {
   public:

@@ -9,6 +9,7 @@
 #include "tables/RefBuild.h"
 #include "tables/RefLanguage.h"
 #include "tables/RefUnits.h"
+#include "ui/WindowMgr.h"
 #include "view/CameraReport.h"
 
 namespace island {
@@ -63,6 +64,7 @@ nlohmann::ordered_json BuildStateReport() {
     PutSection(state, "guide", GuideReport());
     PutSection(state, "camera", CameraReport());
     PutSection(state, "time", TimeReport());
+    state["windows"] = WindowMgr::Instance().OpenNames();
     return state;
 }
 

@@ -89,13 +89,17 @@ TEST_F(IslandCliTest, SimPrintsOneJsonObjectWithTheFramesAndTheBootedState) {
     EXPECT_EQ(j["state"]["tables"]["build"], 7);
     EXPECT_GE(j["state"]["tables"]["units"].get<int>(), 10);
     EXPECT_GT(j["state"]["tables"]["language"].get<int>(), 0);
+    // The open windows, bottom first; the loading window is gone once the boot is over.
+    ASSERT_TRUE(j["state"]["windows"].is_array());
+    for (const auto& w : j["state"]["windows"])
+        EXPECT_NE(w, "LoadingWindow");
 }
 
 TEST_F(IslandCliTest, MissingTablesAreReportedAsEmptyAndTheGameStillBoots) {
     const auto resources = tmp.Path() / "resources";
     std::filesystem::create_directories(resources);
-    // Everything but the tables: the scene and the templates it uses.
-    for (const char* folder : {"scenes", "Prefab"})
+    // Everything but the tables: the scene, its templates, the UI root and the windows.
+    for (const char* folder : {"scenes", "Prefab", "ui"})
         std::filesystem::copy(std::filesystem::path(ISLAND_RESOURCE_DIR) / folder,
                               resources / folder, std::filesystem::copy_options::recursive);
     setenv("ISLAND_RESOURCE_DIR", resources.c_str(), 1);

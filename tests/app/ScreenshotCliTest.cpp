@@ -181,15 +181,63 @@ TEST_F(ScreenshotCliTest, AnUnwritablePictureFailsAndSaysWhere) {
     EXPECT_NE(r.err.find("no-such-folder"), std::string::npos) << r.err;
 }
 
-TEST_F(ScreenshotCliTest, FlagsOfFeaturesStillToComeAreAcceptedAndNamed) {
+TEST_F(ScreenshotCliTest, AutoplayIsAcceptedAndSaysItIsNotThereYet) {
     const fs::path out = tmp.Path() / "shot.png";
-    const RunResult r = Shoot({"screenshot", "--seconds", "0", "--out", out.string(), "--size",
-                               "128x128", "--autoplay", "--unlock-all"});
+    const RunResult r = Shoot(
+        {"screenshot", "--seconds", "0", "--out", out.string(), "--size", "128x128", "--autoplay"});
     if (r.exitCode == noDisplay)
         GTEST_SKIP() << "no offscreen OpenGL here: " << r.err;
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("--autoplay"), std::string::npos);
-    EXPECT_NE(r.err.find("--unlock-all"), std::string::npos);
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST_F(ScreenshotCliTest, UnlockAllShowsEveryObjectButNeverTouchesTheSaveItIsGiven) {
+    // A player's data folder with a save in it.
+    const fs::path data = tmp.Path() / "data";
+    const RunResult sim = Exec({"sim", "--seconds", "20", "--data-dir", data.string()}, Offscreen(),
+                               tmp.Path() / "sim-err.txt");
+    ASSERT_EQ(sim.exitCode, 0) << sim.err;
+    const fs::path save = engine::DataFolder::PrefsFile(data);
+    ASSERT_TRUE(fs::exists(save));
+    const std::string before = Bytes(save);
+
+    const fs::path plain = tmp.Path() / "plain.png", unlocked = tmp.Path() / "unlocked.png";
+    const RunResult a =
+        Shoot({"screenshot", "--seconds", "3", "--out", plain.string(), "--size", "180x320"});
+    if (a.exitCode == noDisplay)
+        GTEST_SKIP() << "no offscreen OpenGL here: " << a.err;
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    const RunResult b = Shoot({"screenshot", "--seconds", "3", "--out", unlocked.string(), "--size",
+                               "180x320", "--unlock-all", "--data-dir", data.string()});
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    int count = 0;
+    ASSERT_NE(b.err.find("unlocked "), std::string::npos) << b.err;
+    std::sscanf(b.err.c_str() + b.err.find("unlocked "), "unlocked %d", &count);
+    EXPECT_GT(count, 10);
+    EXPECT_EQ(Bytes(save), before) << "the given save was changed";
+
+    // The picture differs from a new game's: more of it is land and objects.
+    Png p, q;
+    ASSERT_TRUE(p.Load(plain));
+    ASSERT_TRUE(q.Load(unlocked));
+    auto sandy = [](const Png& png) {
+        int n = 0;
+        for (int y = 0; y < png.h; y += 2) {
+            for (int x = 0; x < png.w; x += 2) {
+                const unsigned char* c = png.At(x, y);
+                n += c[0] > c[2] + 40;  // warmer than the sea: sand, wood, thatch
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(sandy(q), sandy(p));
 }
 
 TEST_F(ScreenshotCliTest, PlayWithoutADisplayFallsBackToHeadlessAndSaysSo) {

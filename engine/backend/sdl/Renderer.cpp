@@ -26,9 +26,9 @@ namespace {
 // The sea grid: fine cells around its centre, then cells growing with the
 // distance, where facets are small on screen and fade into the haze.
 constexpr int seaFine = 24;    // fine cells on each side of the centre
-constexpr int seaCoarse = 14;  // growing cells beyond them, each side
+constexpr int seaCoarse = 16;  // growing cells beyond them, each side
 constexpr int seaCells = 2 * (seaFine + seaCoarse);
-constexpr float seaGrowth = 1.22f;
+constexpr float seaGrowth = 1.25f;
 
 constexpr std::size_t mergeLimit = 600;  // vertices; larger meshes keep their own buffers
 
@@ -128,16 +128,19 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string& error, int msaaSamples) {
     msaa = msaaSamples >= 0 ? msaaSamples : (IsSoftwareRasteriser() ? 0 : 4);
-    if (!lit.Build("lit", shaders::litVertex, shaders::litFragment, error) ||
+    const std::string texturedVertex = std::string("#define LIT_TEXTURED 1\n") + shaders::litVertex;
+    if (!lit.shader.Build("lit", texturedVertex, shaders::litFragment, error) ||
+        !litPlain.shader.Build("lit plain", shaders::litVertex, shaders::litPlainFragment, error) ||
         !water.Build("water", shaders::waterVertex, shaders::waterFragment, error) ||
         !batch.Init(error))
         return false;
     if (!font.Init(error))
         return false;
-    litLoc.model = lit.Location("u_model");
-    litLoc.normalMatrix = lit.Location("u_normalMatrix");
-    litLoc.color = lit.Location("u_color");
-    litLoc.useTexture = lit.Location("u_useTexture");
+    for (LitProgram* p : {&lit, &litPlain}) {
+        p->model = p->shader.Location("u_model");
+        p->normalMatrix = p->shader.Location("u_normalMatrix");
+        p->color = p->shader.Location("u_color");
+    }
     sea = MakeSeaGrid(seaCell);
     merged = GlResourceCache::MakeDynamic();
     return true;
@@ -205,13 +208,14 @@ void Renderer::Light(const RenderWorld* world) {
     lighting.horizon = environment.horizon * dim;
     lighting.seaDeep = environment.seaDeep * dim;
     lighting.seaShallow = environment.seaShallow * dim;
+    lighting.shore = environment.shallow * dim;
 }
 
 void Renderer::SetFrameUniforms(const Shader& shader) const {
     shader.Set("u_viewProj", view.viewProjection);
     shader.Set("u_cameraPos", view.eye);
     shader.Set("u_fogColor", lighting.horizon);
-    shader.Set("u_fogRange", glm::vec2(environment.fogStart, environment.fogEnd));
+    shader.Set("u_fogRange", view.fog);
     shader.Set("u_lightDir", lighting.direction);
     shader.Set("u_lightColor", lighting.color);
 }
@@ -262,16 +266,96 @@ void Renderer::GatherMeshes(RenderWorld& world, std::uint32_t cullingMask) {
     }
 }
 
+// Land tiles (objects tagged "Land") whose top lies near the sea: the sea
+// shader lightens and foams the water along them.
+void Renderer::GatherShores(RenderWorld& world, float seaLevel) {
+    shores.clear();
+    for (MeshRenderer* r : world.MeshRenderers()) {
+        if (!r->gameObject().CompareTag("Land"))
+            continue;
+        const Mesh* mesh = r->GetMesh();
+        if (!mesh)
+            continue;
+        const Bounds b = mesh->bounds.Transformed(r->transform().LocalToWorldMatrix());
+        if (b.Min().y > seaLevel + 1.f || b.Max().y < seaLevel - 1.f)
+            continue;
+        shores.emplace_back(b.center.x, b.center.z, b.extents.x, b.extents.z);
+        if (shores.size() == 96)
+            break;  // the shader's limit; later tiles get no foam
+    }
+}
+
+void Renderer::UseLit(LitProgram& program) {
+    const Shader& shader = program.shader;
+    shader.Use();
+    SetFrameUniforms(shader);
+    shader.Set("u_skyAmbient", lighting.skyAmbient);
+    shader.Set("u_groundAmbient", lighting.groundAmbient);
+    shader.Set("u_texture", 0);
+}
+
+void Renderer::DrawOne(const MeshDraw& d, const LitProgram& program) {
+    const GpuMesh& gpu = cache.Mesh(d.mesh, d.faceted);
+    if (!gpu.vao)
+        return;
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(d.model));
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
+    glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(program.color, 1, glm::value_ptr(d.color));
+    if (d.texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, cache.Texture(d.texture));
+    }
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.meshDraws;
+}
+
+// Appends the mesh, carried to world space, to the merged buffer.
+void Renderer::MergeOne(const MeshDraw& d) {
+    const Mesh& m = *d.mesh;
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
+    auto placed = [&](std::uint32_t i) {
+        GpuVertex v;
+        v.position = glm::vec3(d.model * glm::vec4(m.positions[i], 1.f));
+        v.normal = i < m.normals.size() ? normalMatrix * m.normals[i] : glm::vec3(0.f, 1.f, 0.f);
+        v.color = (i < m.colors.size() ? m.colors[i] : Color(1.f)) * d.color;
+        v.uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.f);
+        return v;
+    };
+    if (d.faceted) {
+        for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            GpuVertex v[3] = {placed(m.indices[t]), placed(m.indices[t + 1]),
+                              placed(m.indices[t + 2])};
+            const glm::vec3 n =
+                glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
+            const float length = glm::length(n);
+            for (GpuVertex& vertex : v) {
+                if (length > 1e-12f)
+                    vertex.normal = n / length;
+                mergedIndices.push_back(static_cast<std::uint32_t>(mergedVertices.size()));
+                mergedVertices.push_back(vertex);
+            }
+        }
+    } else {
+        const auto base = static_cast<std::uint32_t>(mergedVertices.size());
+        for (std::uint32_t i = 0; i < m.positions.size(); ++i)
+            mergedVertices.push_back(placed(i));
+        for (std::uint32_t i : m.indices)
+            mergedIndices.push_back(base + i);
+    }
+    ++stats.meshesMerged;
+}
+
 void Renderer::DrawMerged() {
     if (mergedIndices.empty())
         return;
     const glm::mat4 identity(1.f);
     const glm::mat3 normalIdentity(1.f);
     const glm::vec4 white(1.f);
-    glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(litLoc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
-    glUniform4fv(litLoc.color, 1, glm::value_ptr(white));
-    glUniform1i(litLoc.useTexture, 0);
+    glUniformMatrix4fv(litPlain.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(litPlain.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
+    glUniform4fv(litPlain.color, 1, glm::value_ptr(white));
     glBindVertexArray(merged.vao);
     glBindBuffer(GL_ARRAY_BUFFER, merged.vbo);
     glBufferData(GL_ARRAY_BUFFER,
@@ -287,71 +371,57 @@ void Renderer::DrawMerged() {
     mergedIndices.clear();
 }
 
-void Renderer::DrawMeshes(const std::vector<MeshDraw>& draws, bool blended) {
+// Opaque meshes go near to far, so what is hidden fails the depth test
+// before it is shaded; untextured ones first (small ones merged into one
+// draw), then textured ones. See-through meshes come already sorted far to
+// near and keep that order.
+void Renderer::DrawMeshes(std::vector<MeshDraw>& draws, bool blended) {
     if (draws.empty())
         return;
-    lit.Use();
-    SetFrameUniforms(lit);
-    lit.Set("u_skyAmbient", lighting.skyAmbient);
-    lit.Set("u_groundAmbient", lighting.groundAmbient);
-    lit.Set("u_texture", 0);
-    glActiveTexture(GL_TEXTURE0);
+    if (!blended) {
+        const glm::vec3 eye = view.eye;
+        std::sort(draws.begin(), draws.end(), [&](const MeshDraw& a, const MeshDraw& b) {
+            return glm::distance(glm::vec3(a.model[3]), eye) <
+                   glm::distance(glm::vec3(b.model[3]), eye);
+        });
+    }
+    const LitProgram* current = nullptr;
+    auto use = [&](LitProgram& p) {
+        if (current != &p) {
+            UseLit(p);
+            current = &p;
+        }
+    };
+    bool anyTextured = false;
     for (const MeshDraw& d : draws) {
         if (!d.mesh || d.mesh->indices.empty())
             continue;
-        const Mesh& m = *d.mesh;
-        if (!blended && !d.texture && m.positions.size() <= mergeLimit) {
-            if (!Consistent(m))
-                continue;
-            const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
-            auto placed = [&](std::uint32_t i) {
-                GpuVertex v;
-                v.position = glm::vec3(d.model * glm::vec4(m.positions[i], 1.f));
-                v.normal =
-                    i < m.normals.size() ? normalMatrix * m.normals[i] : glm::vec3(0.f, 1.f, 0.f);
-                v.color = (i < m.colors.size() ? m.colors[i] : Color(1.f)) * d.color;
-                v.uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.f);
-                return v;
-            };
-            if (d.faceted) {
-                for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-                    GpuVertex v[3] = {placed(m.indices[t]), placed(m.indices[t + 1]),
-                                      placed(m.indices[t + 2])};
-                    const glm::vec3 n =
-                        glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
-                    const float length = glm::length(n);
-                    for (GpuVertex& vertex : v) {
-                        if (length > 1e-12f)
-                            vertex.normal = n / length;
-                        mergedIndices.push_back(static_cast<std::uint32_t>(mergedVertices.size()));
-                        mergedVertices.push_back(vertex);
-                    }
-                }
-            } else {
-                const auto base = static_cast<std::uint32_t>(mergedVertices.size());
-                for (std::uint32_t i = 0; i < m.positions.size(); ++i)
-                    mergedVertices.push_back(placed(i));
-                for (std::uint32_t i : m.indices)
-                    mergedIndices.push_back(base + i);
-            }
-            ++stats.meshesMerged;
+        ++stats.meshesDrawn;
+        stats.vertices += d.mesh->positions.size();
+        if (!blended && d.texture) {
+            anyTextured = true;
+            continue;  // after the untextured ones
+        }
+        if (!blended && d.mesh->positions.size() <= mergeLimit) {
+            // The cache validates what it uploads; merged meshes are checked here.
+            if (Consistent(*d.mesh))
+                MergeOne(d);
             continue;
         }
-        const GpuMesh& gpu = cache.Mesh(d.mesh, d.faceted);
-        if (!gpu.vao)
-            continue;
-        glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
-        glUniformMatrix3fv(litLoc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(litLoc.color, 1, glm::value_ptr(d.color));
-        glUniform1i(litLoc.useTexture, d.texture ? 1 : 0);
-        if (d.texture)
-            glBindTexture(GL_TEXTURE_2D, cache.Texture(d.texture));
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.meshDraws;
+        use(d.texture ? lit : litPlain);
+        DrawOne(d, *current);
     }
-    DrawMerged();
+    if (!mergedIndices.empty()) {
+        use(litPlain);
+        DrawMerged();
+    }
+    if (anyTextured) {
+        use(lit);
+        for (const MeshDraw& d : draws) {
+            if (d.texture && d.mesh && !d.mesh->indices.empty())
+                DrawOne(d, lit);
+        }
+    }
     glBindVertexArray(0);
 }
 
@@ -416,6 +486,19 @@ void Renderer::DrawSea(float time, float seaLevel) {
     water.Set("u_deepColor", lighting.seaDeep);
     water.Set("u_shallowColor", lighting.seaShallow);
     water.Set("u_skyColor", lighting.horizon);
+    water.Set("u_shallowTint", lighting.shore);
+    water.Set("u_shoreCount", static_cast<int>(shores.size()));
+    if (!shores.empty()) {
+        glm::vec4 box{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const glm::vec4& s : shores) {
+            box = {std::min(box.x, s.x - s.z), std::min(box.y, s.y - s.w),
+                   std::max(box.z, s.x + s.z), std::max(box.w, s.y + s.w)};
+        }
+        constexpr float reach = 3.5f;  // how far from the shore the water shows it
+        water.Set("u_shoreBounds", box + glm::vec4(-reach, -reach, reach, reach));
+        glUniform4fv(water.Location("u_shores"), static_cast<GLsizei>(shores.size()),
+                     glm::value_ptr(shores.front()));
+    }
     glBindVertexArray(sea.vao);
     glDrawElements(GL_TRIANGLES, sea.indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
@@ -425,6 +508,13 @@ void Renderer::DrawSea(float time, float seaLevel) {
 void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCamera, Scene& scene,
                           const TimeState& time, const DrawList* extra, RenderWorld* world) {
     view = v;
+    // The haze begins beyond what the camera looks at: a camera high over
+    // the island sees it as clearly as a low one.
+    float focus = 0.f;
+    if (view.forward.y < -1e-3f && view.eye.y > environment.seaLevel)
+        focus = (view.eye.y - environment.seaLevel) / -view.forward.y;
+    const float start = std::max(environment.fogStart, std::min(focus, 400.f) * 1.3f);
+    view.fog = {start, start + (environment.fogEnd - environment.fogStart)};
     opaque.clear();
     transparent.clear();
     if (world)
@@ -454,6 +544,9 @@ void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCa
             float seaLevel = environment.seaLevel;
             if (GameObject* w = scene.Find("water"))
                 seaLevel = w->transform().Position().y;
+            shores.clear();
+            if (world)
+                GatherShores(*world, seaLevel);
             DrawSea(time.time, seaLevel);
         }
         DrawSky();

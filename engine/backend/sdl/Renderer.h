@@ -11,6 +11,7 @@
 
 #include "engine/backend/sdl/DrawList.h"
 #include "engine/backend/sdl/FontAtlas.h"
+#include "engine/backend/sdl/FrameStats.h"
 #include "engine/backend/sdl/GlResourceCache.h"
 #include "engine/backend/sdl/RenderTarget.h"
 #include "engine/backend/sdl/Shader.h"
@@ -38,6 +39,7 @@ struct Environment {
     glm::vec3 lightColor{1.00f, 0.95f, 0.86f};
     glm::vec3 skyAmbient{0.44f, 0.52f, 0.60f};
     glm::vec3 groundAmbient{0.30f, 0.27f, 0.22f};
+    glm::vec3 shallow{0.30f, 0.80f, 0.76f};    // water over sand along the shore
     glm::vec3 nightTint{0.22f, 0.28f, 0.48f};  // what the sky keeps of itself in the dark
     float seaLevel = -1.0f;
     float fogStart = 45.f;
@@ -53,16 +55,8 @@ struct View {
     glm::vec3 right{1.f, 0.f, 0.f};  // world directions of the screen's axes
     glm::vec3 up{0.f, 1.f, 0.f};
     glm::vec3 forward{0.f, 0.f, 1.f};
-    glm::ivec4 viewport{0};  // pixels: x, y from the lower left, width, height
-};
-
-struct FrameStats {
-    int meshDraws = 0;     // draw calls of the 3D passes
-    int meshesMerged = 0;  // meshes drawn through the merged buffers
-    int meshesCulled = 0;  // outside every camera's view
-    int particles = 0;
-    int batchDraws = 0;       // draw calls of quads (sky, particles, labels, UI)
-    std::size_t uploads = 0;  // textures and meshes uploaded this frame
+    glm::ivec4 viewport{0};      // pixels: x, y from the lower left, width, height
+    glm::vec2 fog{45.f, 150.f};  // haze from, to (distances from the eye)
 };
 
 // Draws a frame into its render target. With no scene camera (or a DrawList
@@ -102,7 +96,8 @@ class Renderer {
 
   private:
     struct Lighting {
-        glm::vec3 direction, color, skyAmbient, groundAmbient, zenith, horizon, seaDeep, seaShallow;
+        glm::vec3 direction, color, skyAmbient, groundAmbient, zenith, horizon, seaDeep, seaShallow,
+            shore;
     };
     struct Transparent {
         MeshDraw draw;
@@ -113,7 +108,15 @@ class Renderer {
     void DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCamera, Scene& scene,
                     const TimeState& time, const DrawList* extra, RenderWorld* world);
     void GatherMeshes(RenderWorld& world, std::uint32_t cullingMask);
-    void DrawMeshes(const std::vector<MeshDraw>& draws, bool blended);
+    void GatherShores(RenderWorld& world, float seaLevel);
+    struct LitProgram {
+        Shader shader;
+        int model = -1, normalMatrix = -1, color = -1;
+    };
+    void DrawMeshes(std::vector<MeshDraw>& draws, bool blended);
+    void UseLit(LitProgram& program);
+    void DrawOne(const MeshDraw& d, const LitProgram& program);
+    void MergeOne(const MeshDraw& d);
     void DrawMerged();
     void DrawSky();
     void DrawSea(float time, float seaLevel);
@@ -129,21 +132,20 @@ class Renderer {
     FontAtlas font;
     SpriteBatch batch;
     UiPass ui;
-    Shader lit, water;
+    LitProgram lit, litPlain;  // textured, and not
+    Shader water;
     GpuMesh sea;
-    float seaCell = 2.f;
+    float seaCell = 1.25f;
     int msaa = 4;
     View view;
     FrameStats stats;
-    struct LitLocations {
-        int model = -1, normalMatrix = -1, color = -1, useTexture = -1;
-    } litLoc;
 
     // Per-frame scratch, kept to avoid allocating every frame.
     std::vector<Camera*> cameras;
     std::vector<MeshDraw> opaque;
     std::vector<Transparent> transparent;
     std::vector<MeshDraw> sorted;
+    std::vector<glm::vec4> shores;  // land boxes near sea level: x, z, half x, half z
     // Small untextured opaque meshes are carried to world space on the CPU
     // into one buffer and drawn in one call: a software rasteriser pays far
     // more per draw than per vertex.

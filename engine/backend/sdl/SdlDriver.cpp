@@ -434,6 +434,10 @@ const std::string& SdlDriver::Description() const {
     return impl->window->Description();
 }
 
+const FrameStats& SdlDriver::LastFrameStats() const {
+    return impl->renderer.Stats();
+}
+
 SdlDriver::Timing SdlDriver::LastTiming() const {
     return impl->timing;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/backend/sdl/DrawList.h"
+#include "engine/backend/sdl/FrameStats.h"
 
 namespace engine {
 class Engine;
@@ -58,6 +59,8 @@ class SdlDriver {
     void Quit();
 
     std::uint64_t Frames() const;
+    // Draw calls and other counts of the last frame drawn.
+    const FrameStats& LastFrameStats() const;
     // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (offscreen video)".
     const std::string& Description() const;
     // Median and slowest frame render times of the last Run, milliseconds.

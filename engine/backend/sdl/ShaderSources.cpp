@@ -10,16 +10,21 @@ layout(location = 3) in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProj;
+uniform vec4 u_color;
 uniform vec3 u_lightDir;      // the direction the light travels, unit length
 uniform vec3 u_lightColor;
 uniform vec3 u_skyAmbient;
 uniform vec3 u_groundAmbient;
 uniform vec3 u_cameraPos;
 uniform vec2 u_fogRange;
+uniform vec3 u_fogColor;
+#ifdef LIT_TEXTURED
 out vec4 v_color;
-out vec3 v_light;
 out vec2 v_uv;
 out float v_fog;
+#else
+out vec4 v_color;
+#endif
 // Light is worked out per vertex: flat-shaded meshes come with one normal
 // per face (their vertices are split), so each facet gets one colour.
 void main() {
@@ -29,29 +34,39 @@ void main() {
     float diffuse = clamp(dot(n, -u_lightDir) * 0.8 + 0.2, 0.0, 1.0);
     vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
     // Sunlit tops come out near the base colour, shaded sides darker.
-    v_light = ambient + u_lightColor * diffuse * 0.65;
-    v_color = a_color;
+    vec3 light = ambient + u_lightColor * diffuse * 0.65;
+    float fog = smoothstep(u_fogRange.x, u_fogRange.y, distance(world.xyz, u_cameraPos));
+    vec4 base = u_color * a_color;
+#ifdef LIT_TEXTURED
+    v_color = vec4(base.rgb * light, base.a);
     v_uv = a_uv;
-    v_fog = smoothstep(u_fogRange.x, u_fogRange.y, distance(world.xyz, u_cameraPos));
+    v_fog = fog;
+#else
+    v_color = vec4(mix(base.rgb * light, u_fogColor, fog), base.a);
+#endif
     gl_Position = u_viewProj * world;
 }
 )";
 
 const char* const litFragment = R"(
 in vec4 v_color;
-in vec3 v_light;
 in vec2 v_uv;
 in float v_fog;
-uniform vec4 u_color;
 uniform sampler2D u_texture;
-uniform int u_useTexture;
 uniform vec3 u_fogColor;
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec4 base = u_color * v_color;
-    if (u_useTexture != 0)
-        base *= texture(u_texture, v_uv);
-    o_color = vec4(mix(base.rgb * v_light, u_fogColor, v_fog), base.a);
+    vec4 c = v_color * texture(u_texture, v_uv);
+    o_color = vec4(mix(c.rgb, u_fogColor, v_fog), c.a);
+}
+)";
+
+// Untextured meshes: the colour, light and haze all come from the vertices.
+const char* const litPlainFragment = R"(
+in vec4 v_color;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = v_color;
 }
 )";
 
@@ -69,6 +84,13 @@ uniform vec3 u_shallowColor;
 uniform vec3 u_skyColor;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
+// Land near sea level as boxes (centre x, z; half sizes x, z): the water
+// turns shallow and foams along their shores.
+const int kMaxShores = 96;
+uniform vec4 u_shores[kMaxShores];
+uniform int u_shoreCount;
+uniform vec4 u_shoreBounds;  // min x, min z, max x, max z of them all, grown by the reach
+uniform vec3 u_shallowTint;
 // The colour of each facet is worked out once, at its first vertex, and
 // held flat across it: the low-poly look, at almost no cost per pixel.
 flat out vec3 v_color;
@@ -108,6 +130,24 @@ void main() {
     float g = clamp(dot(facet, normalize(toEye - u_lightDir)), 0.0, 1.0);
     g *= g; g *= g; g *= g; g *= g; g *= g; g *= g;  // ^64
     color += u_lightColor * g * 0.3;
+    // A touch of brightness of its own per facet, for the cut-glass look.
+    float grain = fract(sin(dot(id, vec2(12.9898, 78.233))) * 43758.55);
+    color *= 0.95 + 0.1 * grain;
+    if (u_shoreCount > 0 && p.x > u_shoreBounds.x && p.y > u_shoreBounds.y &&
+        p.x < u_shoreBounds.z && p.y < u_shoreBounds.w) {
+        float d = 1e6;
+        for (int i = 0; i < kMaxShores; ++i) {
+            if (i >= u_shoreCount)
+                break;
+            vec2 q = abs(p - u_shores[i].xy) - u_shores[i].zw;
+            d = min(d, length(max(q, 0.0)) + min(max(q.x, q.y), 0.0));
+        }
+        float shallow = 1.0 - smoothstep(0.0, 2.6, d);
+        color = mix(color, u_shallowTint * (0.85 + 0.3 * diffuse), shallow * shallow * 0.7);
+        // A thin line of surf that comes and goes with the waves.
+        float foam = 1.0 - smoothstep(0.05, 0.45, d + h * 1.5);
+        color = mix(color, vec3(0.93, 0.97, 0.95) * u_lightColor, foam * 0.4);
+    }
     v_color = color;
     v_fog = smoothstep(u_fogRange.x, u_fogRange.y, distance(world, u_cameraPos));
 }

@@ -8,13 +8,22 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "assets/LocalAssetMgr.h"
 #include "assets/ObjectPool.h"
 #include "core/CoDelegator.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/Routine.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "tables/RefUnits.h"
 #include "ui/util/UtilityText.h"
 
@@ -420,6 +429,83 @@ glm::vec2 ToolMgr::WorldPositionToUiPosition(glm::vec2 canvasSize, glm::vec2 scr
         return {0.f, 0.f};
     return {(screenPos.x - screenSize.x / 2.f) / screenSize.x * canvasSize.x,
             (screenPos.y - screenSize.y / 2.f) / screenSize.y * canvasSize.y};
+}
+
+glm::vec2 ToolMgr::WorldPositionToUiPosition(const engine::RectTransform& canvas,
+                                             glm::vec2 screenPos) {
+    const engine::Rect r = canvas.GetRect();
+    return WorldPositionToUiPosition(
+        {r.width, r.height},
+        {static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())},
+        screenPos);
+}
+
+glm::vec2 ToolMgr::WorldPositionToUiPosition(const engine::RectTransform& canvas,
+                                             const engine::Camera& camera,
+                                             const glm::vec3& worldPosition) {
+    const glm::vec3 screen = camera.WorldToScreenPoint(worldPosition);
+    return WorldPositionToUiPosition(canvas, glm::vec2(screen));
+}
+
+glm::vec3 ToolMgr::GetWidgetWorldPoint(const engine::RectTransform& target) const {
+    const engine::Rect r = target.GetRect();
+    return target.TransformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.f});
+}
+
+glm::vec3 ToolMgr::GetWorldPointInWidget(const engine::RectTransform& target,
+                                         const glm::vec3& worldPoint) const {
+    return target.InverseTransformPoint(worldPoint);
+}
+
+void ToolMgr::CenterOnItem(const engine::RectTransform& target, engine::ScrollRect& scrollRect,
+                           const engine::RectTransform& viewPointTransform,
+                           const engine::RectTransform& contentTransform) {
+    const engine::Transform& view = scrollRect.transform();
+    const glm::vec3 targetCentre = view.InverseTransformPoint(GetWidgetWorldPoint(target));
+    const glm::vec3 viewCentre =
+        view.InverseTransformPoint(GetWidgetWorldPoint(viewPointTransform));
+    const engine::Rect content = contentTransform.GetRect();
+    const engine::Rect viewport = viewPointTransform.GetRect();
+    const glm::vec2 room{content.width - viewport.width, content.height - viewport.height};
+    const glm::vec2 current = scrollRect.NormalizedPosition();
+    glm::vec2 end = current;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (room[axis] > 0.f) {
+            end[axis] = Clamp(current[axis] - (viewCentre[axis] - targetCentre[axis]) / room[axis],
+                              0.f, 1.f);
+        }
+    }
+    scrollRect.StopMovement();
+    engine::tween::To<glm::vec2>(
+        scrollRect, [&scrollRect] { return scrollRect.NormalizedPosition(); },
+        [&scrollRect](glm::vec2 v) { scrollRect.SetNormalizedPosition(v); }, end, 0.35f)
+        .SetEase(engine::Ease::InOutCirc);
+}
+
+void ToolMgr::SetSprite(engine::Image* image, std::string_view spriteName,
+                        std::string_view atlasName, bool setNative) {
+    if (!image)
+        return;
+    engine::SpritePtr sprite = LocalAssetMgr::Instance().Load_UISprite(atlasName, spriteName);
+    if (!sprite) {
+        engine::Log::Error("setsprite is null" + std::string(atlasName) + "/" +
+                           std::string(spriteName));
+    }
+    image->SetSprite(sprite);
+    if (setNative)
+        image->SetNativeSize();
+}
+
+engine::Sequence ToolMgr::TextColorFade(engine::Text* text, engine::Color originColor,
+                                        engine::Color fadeColor) {
+    if (!text)
+        return {};
+    engine::Sequence seq = engine::tween::NewSequence();
+    seq.Append(engine::tween::ColorTo(*text, fadeColor, 0.15f))
+        .Append(engine::tween::ColorTo(*text, originColor, 0.15f))
+        .SetLoops(5)
+        .SetTarget(text);
+    return seq;
 }
 
 // ---- device -------------------------------------------------------------------

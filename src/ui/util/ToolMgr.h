@@ -17,8 +17,15 @@
 #include "engine/runtime/SystemLanguage.h"
 
 namespace engine {
+class Camera;
 class GameObject;
-}
+class Image;
+class RectTransform;
+class ScrollRect;
+class Sequence;
+class Text;
+class TextMesh;
+}  // namespace engine
 
 namespace island {
 
@@ -142,6 +149,36 @@ class ToolMgr : public Singleton<ToolMgr> {
     // screen has no size.
     static glm::vec2 WorldPositionToUiPosition(glm::vec2 canvasSize, glm::vec2 screenSize,
                                                glm::vec2 screenPos);
+    // The same for the current screen and the canvas's own rectangle.
+    static glm::vec2 WorldPositionToUiPosition(const engine::RectTransform& canvas,
+                                               glm::vec2 screenPos);
+    // A world point seen by `camera`, as a position relative to the canvas
+    // centre: what places HUD effects over objects of the island.
+    static glm::vec2 WorldPositionToUiPosition(const engine::RectTransform& canvas,
+                                               const engine::Camera& camera,
+                                               const glm::vec3& worldPosition);
+    // The world point of the centre of a UI rectangle, whatever its pivot.
+    glm::vec3 GetWidgetWorldPoint(const engine::RectTransform& target) const;
+    // A world point in the rectangle's own space.
+    glm::vec3 GetWorldPointInWidget(const engine::RectTransform& target,
+                                    const glm::vec3& worldPoint) const;
+    // Scrolls so that the target's centre comes to the viewport's centre, as
+    // far as the content allows, over 0.35 s (circular ease in and out). An
+    // axis along which the content is no larger than the viewport stays.
+    void CenterOnItem(const engine::RectTransform& target, engine::ScrollRect& scrollRect,
+                      const engine::RectTransform& viewPointTransform,
+                      const engine::RectTransform& contentTransform);
+    // Loads Atlas/<atlasName>/<spriteName> and puts it on the image (a
+    // missing one is logged and clears the image); `setNative` sizes the
+    // image to the sprite. A null image does nothing.
+    static void SetSprite(engine::Image* image, std::string_view spriteName,
+                          std::string_view atlasName, bool setNative);
+    // Flashes a label: its colour to `fadeColor` in 0.15 s and back to
+    // `originColor` in 0.15 s, five times. Null for a null label.
+    static engine::Sequence TextColorFade(engine::Text* text, engine::Color originColor,
+                                          engine::Color fadeColor);
+    static engine::Sequence TextColorFade(engine::TextMesh* text, engine::Color originColor,
+                                          engine::Color fadeColor);
 
     // ---- scene ----
 

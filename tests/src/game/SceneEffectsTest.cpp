@@ -20,7 +20,6 @@ class SceneEffectsTest : public testing_support::GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        GameApp::RegisterComponents(Eng().Registry());
         ObjectPool::Instance().Init();
     }
     static ResAddEffect* TakePopUp() {

@@ -33,7 +33,6 @@ class SceneMgrTest : public testing_support::GameTest {
     }
     void SetUp() override {
         GameTest::SetUp();
-        GameApp::RegisterComponents(Eng().Registry());
         ASSERT_TRUE(Eng().GetResources().LoadSceneObjects("scenes/NightIsland"));
     }
     // The managers the scene manager reads, then the scene manager.

@@ -37,7 +37,6 @@ class WorldTest : public testing_support::GameTest {
     }
     void SetUp() override {
         GameTest::SetUp();
-        GameApp::RegisterComponents(Eng().Registry());
         ObjectPool::Instance().Init();
         GameMgr::Instance()->Init();
         ASSERT_TRUE(Eng().GetResources().LoadSceneObjects("scenes/TinyIsland"));

@@ -1,0 +1,122 @@
+// The island's hot paths: the offers the build panel asks for, the camera
+// pose, and steady frames of the booted island by day and at night (the
+// speed boost lights the fires), with a heap allocation count.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <benchmark/benchmark.h>
+
+#include "core/GameApp.h"
+#include "core/StaticState.h"
+#include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/log/Log.h"
+#include "game/BuildObj.h"
+#include "game/GameMgr.h"
+#include "game/RewardMgr.h"
+#include "game/SceneMgr.h"
+#include "game/World.h"
+#include "view/CameraMgr.h"
+
+// The counting allocator below pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+struct Game {
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::HeadlessDriver> driver;
+    Game() {
+        island::StaticState::ResetAll();
+        engine::Log::SetStderrEnabled(false);
+        island::GameConfig config;
+        config.resourceRoot = ISLAND_RESOURCE_DIR;
+        engine = island::GameApp::Boot(config);
+        driver = std::make_unique<engine::HeadlessDriver>(*engine, 60.f);
+        driver->Step(10);
+    }
+    static island::World& Island() { return *island::SceneMgr::Instance()->CurWorld(); }
+    // Buys the offers in order until `landTiles` tiles are unlocked.
+    void BuildUpTo(int landTiles) {
+        island::GameMgr& g = *island::GameMgr::Instance();
+        while (Island().GetUnlockCount(true) < landTiles) {
+            g.Wood->SetValue(100000000);
+            g.Stone->SetValue(100000000);
+            g.Sand->SetValue(100000000);
+            for (bool land : {true, false}) {
+                if (island::BuildObj* next = Island().GetNextBuildObj(1, land))
+                    next->TryUnlock();
+            }
+        }
+        driver->Step(600);  // effects, markers and diamonds settle
+    }
+};
+
+void BM_NextOffersHalfBuilt(benchmark::State& state) {
+    Game game;
+    game.BuildUpTo(27);
+    island::World& w = Game::Island();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(w.GetNextBuildObj(1, true));
+        benchmark::DoNotOptimize(w.GetNextBuildObj(1, false));
+    }
+}
+BENCHMARK(BM_NextOffersHalfBuilt);
+
+void BM_CameraRefresh(benchmark::State& state) {
+    Game game;
+    game.BuildUpTo(20);
+    for (auto _ : state)
+        island::CameraMgr::Instance()->RefreshHeight();
+}
+BENCHMARK(BM_CameraRefresh);
+
+// Steady frames, by day or with the boost's fires burning.
+void SteadyFrames(benchmark::State& state, bool night) {
+    Game game;
+    game.BuildUpTo(40);
+    if (night)
+        island::RewardMgr::Instance()
+            .GetRewardData(island::RewardType::DoubleSpeed)
+            ->SetRewardValue(1.0e6f);
+    game.driver->Step(31 * 60);  // past the first autosave; fires at full flame
+    long long frames = 0;
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        game.driver->Step(1);
+        ++frames;
+    }
+    const long long count = allocations.load() - before;
+    state.counters["allocsPerFrame"] = frames ? static_cast<double>(count) / frames : 0.0;
+    if (count != 0)
+        state.SkipWithError("a steady frame allocated on the heap");
+}
+void BM_SteadyIslandFrameByDay(benchmark::State& state) {
+    SteadyFrames(state, false);
+}
+void BM_SteadyIslandFrameAtNight(benchmark::State& state) {
+    SteadyFrames(state, true);
+}
+BENCHMARK(BM_SteadyIslandFrameByDay);
+BENCHMARK(BM_SteadyIslandFrameAtNight);
+
+}  // namespace
+
+BENCHMARK_MAIN();

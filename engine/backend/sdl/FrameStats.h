@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+
+namespace engine::sdl {
+
+// What the renderer did in one frame.
+struct FrameStats {
+    int meshDraws = 0;         // draw calls of the 3D passes
+    int meshesMerged = 0;      // meshes drawn through the merged buffers
+    int meshesCulled = 0;      // outside every camera's view
+    int meshesDrawn = 0;       // renderers drawn, merged or not
+    std::size_t vertices = 0;  // of the meshes drawn
+    int particles = 0;
+    int batchDraws = 0;       // draw calls of quads (sky, particles, labels, UI)
+    std::size_t uploads = 0;  // textures and meshes uploaded this frame
+};
+
+}  // namespace engine::sdl
