@@ -1,11 +1,8 @@
 // Costs of the object pool and the audio system, the heap allocations of
 // reusing a pooled object, and a check that a frame of playing sources does
 // not touch the heap.
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
@@ -15,26 +12,7 @@
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
-
-// The counting allocator below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/HeapCount.h"
 
 namespace {
 
@@ -74,14 +52,14 @@ void BM_PoolGetAndRecycleReused(benchmark::State& state) {
     const glm::quat facing(1.f, 0.f, 0.f, 0.f);
     pool.Recycle(pool.Get("Res", "Wood", at, facing));
     long long cycles = 0;
-    const long long before = allocations.load();
+    const long long before = bench::HeapAllocations();
     for (auto _ : state) {
         engine::GameObject* o = pool.Get("Res", "Wood", at, facing);
         benchmark::DoNotOptimize(o);
         pool.Recycle(o);
         ++cycles;
     }
-    const long long count = allocations.load() - before;
+    const long long count = bench::HeapAllocations() - before;
     state.counters["allocsPerCycle"] = cycles ? static_cast<double>(count) / cycles : 0.0;
 }
 BENCHMARK(BM_PoolGetAndRecycleReused);
@@ -106,16 +84,8 @@ void BM_FrameWithPlayingSources(benchmark::State& state) {
         s->Play();
     }
     world.driver->Step(10);
-    long long frames = 0;
-    const long long before = allocations.load();
-    for (auto _ : state) {
-        world.driver->Step(1);
-        ++frames;
-    }
-    const long long count = allocations.load() - before;
-    state.counters["allocsPerFrame"] = frames ? static_cast<double>(count) / frames : 0.0;
-    if (count != 0)
-        state.SkipWithError("a frame of playing sources allocated on the heap");
+    bench::StepFramesCountingAllocations(state, *world.driver,
+                                         "a frame of playing sources allocated on the heap");
 }
 BENCHMARK(BM_FrameWithPlayingSources)->Arg(0)->Arg(8)->Arg(64);
 

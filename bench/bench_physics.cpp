@@ -1,11 +1,8 @@
 // Costs of the physics queries among a scene's worth of colliders, and a check
 // that queries do not touch the heap (ours or Bullet's).
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
@@ -16,26 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Engine.h"
-
-// The counting allocator below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/HeapCount.h"
 
 namespace {
 
@@ -70,11 +48,11 @@ struct Island {
 
 // The allocations per iteration, ours and Bullet's, as counters.
 struct AllocationCounter {
-    long long ours = allocations.load();
+    long long ours = bench::HeapAllocations();
     std::uint64_t bullet = engine::PhysicsWorld::BulletAllocations();
     void Report(benchmark::State& state) const {
         const double n = static_cast<double>(state.iterations());
-        state.counters["allocs/query"] = static_cast<double>(allocations.load() - ours) / n;
+        state.counters["allocs/query"] = static_cast<double>(bench::HeapAllocations() - ours) / n;
         state.counters["bullet allocs/query"] =
             static_cast<double>(engine::PhysicsWorld::BulletAllocations() - bullet) / n;
     }

@@ -1,9 +1,6 @@
 // Costs of the tween system: a frame advancing a thousand running tweens, and
 // a check that such a frame does not touch the heap.
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -15,26 +12,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
-
-// The counting allocator below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/HeapCount.h"
 
 namespace {
 
@@ -63,18 +41,10 @@ engine::Ease EaseOf(int i) {
 // Steps frames of running tweens; reports heap allocations per frame (must be 0).
 void MeasureSteadyFrames(benchmark::State& state, World& world) {
     world.driver->Step(2);  // every tween has started
-    long long frames = 0;
-    const long long before = allocations.load();
-    for (auto _ : state) {
-        world.driver->Step(1);
-        ++frames;
-    }
-    const long long count = allocations.load() - before;
-    state.counters["allocsPerFrame"] = frames ? static_cast<double>(count) / frames : 0.0;
+    bench::StepFramesCountingAllocations(state, *world.driver,
+                                         "a steady frame of running tweens allocated on the heap");
     state.counters["tweens"] =
         static_cast<double>(world.engine->GetSystem<engine::TweenSystem>()->ActiveCount());
-    if (count != 0)
-        state.SkipWithError("a steady frame of running tweens allocated on the heap");
 }
 
 void BM_Advance1000Moves(benchmark::State& state) {

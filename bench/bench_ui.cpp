@@ -1,9 +1,6 @@
 // Costs of the UI's per-frame work on a HUD-sized tree: the draw list, a hit
 // test, and a frame with the mouse hovering (which must not touch the heap).
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -21,26 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-
-// The counting allocator below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/HeapCount.h"
 
 namespace {
 
@@ -112,16 +90,8 @@ void BM_SteadyHoverFrameAllocations(benchmark::State& state) {
     Hud hud(8);
     hud.driver->MovePointer({540, 960});
     hud.driver->Step(5);
-    long long frames = 0;
-    const long long before = allocations.load();
-    for (auto _ : state) {
-        hud.driver->Step(1);
-        ++frames;
-    }
-    const long long count = allocations.load() - before;
-    state.counters["allocsPerFrame"] = frames ? static_cast<double>(count) / frames : 0.0;
-    if (count != 0)
-        state.SkipWithError("a steady UI frame allocated on the heap");
+    bench::StepFramesCountingAllocations(state, *hud.driver,
+                                         "a steady UI frame allocated on the heap");
 }
 BENCHMARK(BM_SteadyHoverFrameAllocations)->Unit(benchmark::kMicrosecond);
 

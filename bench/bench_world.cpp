@@ -1,9 +1,6 @@
 // The island's hot paths: the offers the build panel asks for, the camera
 // pose, and steady frames of the booted island by day and at night (the
 // speed boost lights the fires), with a heap allocation count.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
@@ -16,42 +13,14 @@
 #include "game/RewardMgr.h"
 #include "game/SceneMgr.h"
 #include "game/World.h"
+#include "support/BootedGame.h"
+#include "support/HeapCount.h"
 #include "view/CameraMgr.h"
 
-// The counting allocator below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace {
 
-struct Game {
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::HeadlessDriver> driver;
-    Game() {
-        island::StaticState::ResetAll();
-        engine::Log::SetStderrEnabled(false);
-        island::GameConfig config;
-        config.resourceRoot = ISLAND_RESOURCE_DIR;
-        engine = island::GameApp::Boot(config);
-        driver = std::make_unique<engine::HeadlessDriver>(*engine, 60.f);
-        driver->Step(10);
-    }
+// The booted island, built up by buying its offers in order.
+struct Game : bench::BootedGame {
     static island::World& Island() { return *island::SceneMgr::Instance()->CurWorld(); }
     // Buys the offers in order until `landTiles` tiles are unlocked.
     void BuildUpTo(int landTiles) {
@@ -97,16 +66,8 @@ void SteadyFrames(benchmark::State& state, bool night) {
             .GetRewardData(island::RewardType::DoubleSpeed)
             ->SetRewardValue(1.0e6f);
     game.driver->Step(31 * 60);  // past the first autosave; fires at full flame
-    long long frames = 0;
-    const long long before = allocations.load();
-    for (auto _ : state) {
-        game.driver->Step(1);
-        ++frames;
-    }
-    const long long count = allocations.load() - before;
-    state.counters["allocsPerFrame"] = frames ? static_cast<double>(count) / frames : 0.0;
-    if (count != 0)
-        state.SkipWithError("a steady frame allocated on the heap");
+    bench::StepFramesCountingAllocations(state, *game.driver,
+                                         "a steady frame allocated on the heap");
 }
 void BM_SteadyIslandFrameByDay(benchmark::State& state) {
     SteadyFrames(state, false);

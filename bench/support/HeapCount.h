@@ -1,0 +1,21 @@
+#pragma once
+// Every benchmark program links a counting global allocator, so a benchmark
+// can say how often the code it times touches the heap.
+#include <benchmark/benchmark.h>
+
+namespace engine {
+class HeadlessDriver;
+}
+
+namespace bench {
+
+// Heap allocations made through operator new since the program started.
+long long HeapAllocations();
+
+// Steps the driver one frame per benchmark iteration and reports the heap
+// allocations per frame as the counter "allocsPerFrame". With a `failure`
+// text, any allocation at all fails the benchmark with that text.
+void StepFramesCountingAllocations(benchmark::State& state, engine::HeadlessDriver& driver,
+                                   const char* failure);
+
+}  // namespace bench
