@@ -12,6 +12,7 @@
 #include "engine/object/Ref.h"
 #include "engine/physics/Ray.h"
 #include "engine/render/RenderListed.h"
+#include "engine/ui/ICanvasCamera.h"
 
 namespace engine {
 
@@ -28,8 +29,9 @@ enum class CameraClearFlags {
 // Screen points are pixels from the bottom-left corner of the screen, x to
 // the right and y up; their z is a distance in world units from the camera
 // along its forward. Viewport points are the same in 0..1 of the camera's
-// rect. The object's scale does not affect the view.
-class Camera : public Component {
+// rect. The object's scale does not affect the view. A camera or world-space
+// canvas sees the screen through it.
+class Camera : public Component, public ICanvasCamera {
   public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 
@@ -57,10 +59,10 @@ class Camera : public Component {
     glm::mat4 ProjectionMatrix() const;
     glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
 
-    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const override;
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
     // z: the distance in front of the camera at which to place the point.
-    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const override;
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
     glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
     glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
@@ -68,7 +70,7 @@ class Camera : public Component {
     // perspective rays fan out from the camera, orthographic ones run along
     // its forward.
     Ray ScreenPointToRay(const glm::vec3& screen) const;
-    Ray ScreenPointToRay(const glm::vec2& screen) const {
+    Ray ScreenPointToRay(const glm::vec2& screen) const override {
         return ScreenPointToRay(glm::vec3(screen, 0.f));
     }
     Ray ViewportPointToRay(const glm::vec3& viewport) const;

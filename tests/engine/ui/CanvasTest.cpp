@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -156,6 +157,37 @@ TEST_F(UiTest, CameraCanvasFillsTheCameraViewAtItsPlaneDistance) {
         *button, kCentre + glm::vec2(110, 190), canvas->EventCamera()));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(
         *button, kCentre + glm::vec2(130, 190), canvas->EventCamera()));
+}
+
+// The UI root's own camera: the scene's orthographic Camera, half a screen
+// high, so a camera canvas in front of it maps canvas units to pixels.
+TEST_F(UiTest, TheSceneCameraServesACameraCanvas) {
+    auto* camObject = GameObject::Create("UICamera");
+    camObject->transform().SetPosition({0, 0, -100});
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 667.f;
+    Canvas* canvas = MakeCanvas("Normal");
+    canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    canvas->SetPlaneDistance(100);
+    canvas->SetWorldCamera(cam);
+    ASSERT_EQ(canvas->EventCamera(), static_cast<const ICanvasCamera*>(cam));
+    Ui().RefreshCanvases();
+
+    RectTransform* rt = canvas->rectTransform();
+    glm::vec3 corners[4];
+    rt->GetWorldCorners(corners);
+    EXPECT_NEAR(corners[0].x, -375.f, 0.05f);
+    EXPECT_NEAR(corners[0].y, -667.f, 0.05f);
+    EXPECT_NEAR(corners[2].x, 375.f, 0.05f);
+    EXPECT_NEAR(corners[2].y, 667.f, 0.05f);
+    RectTransform* button = MakeRect("Button", *rt, {100, -200}, {50, 50});
+    const glm::vec2 screen =
+        RectTransformUtility::WorldToScreenPoint(canvas->EventCamera(), button->Position());
+    EXPECT_NEAR(screen.x, kCentre.x + 100, 0.05f);
+    EXPECT_NEAR(screen.y, kCentre.y - 200, 0.05f);
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(
+        *button, kCentre + glm::vec2(120, -180), canvas->EventCamera()));
 }
 
 TEST_F(UiTest, WorldSpaceCanvasConvertsThroughAPerspectiveCamera) {
