@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
 
 namespace island::app {
 
@@ -125,6 +126,10 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
                   << " objects\n";
     }
     driver->RunFor(o.seconds, 60.f);
+    // The window never shows the scene before its first frame has run (the
+    // boot hides what is locked then): nor does a picture of no seconds.
+    if (!showcase && engine::Time::FrameCount() == 0)
+        driver->Step(1, 1.f / 60.f);
     if (showcase)
         BuildShowcase(*game, resources, size->width, size->height, overlay);
     const bool written = driver->SaveScreenshot(o.out, showcase ? &overlay : nullptr, error);
