@@ -7,7 +7,8 @@
 
 namespace engine::image {
 
-SpritePtr Decode(std::span<const std::uint8_t> bytes, std::string name, std::string* error) {
+std::shared_ptr<Sprite> Decode(std::span<const std::uint8_t> bytes, std::string name,
+                               std::string* error) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         if (error)
             *error = bytes.empty() ? "empty file" : "file too large";

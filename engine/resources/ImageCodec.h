@@ -17,9 +17,10 @@ namespace engine {
 namespace image {
 
 // Decodes a PNG (or another format stb_image knows) into an RGBA sprite
-// called `name`. Null when the bytes are not a picture; `error` then says why.
-SpritePtr Decode(std::span<const std::uint8_t> bytes, std::string name,
-                 std::string* error = nullptr);
+// called `name`, still open to its loader's settings (border, pixels per
+// unit). Null when the bytes are not a picture; `error` then says why.
+std::shared_ptr<Sprite> Decode(std::span<const std::uint8_t> bytes, std::string name,
+                               std::string* error = nullptr);
 
 // The sprite as PNG bytes; nothing when it has no pixels or its pixel buffer
 // does not match its size.

@@ -319,15 +319,37 @@ SpritePtr Resources::LoadSprite(std::string_view path) {
     if (!bytes)
         return nullptr;
     std::string error;
-    SpritePtr sprite = image::Decode(
+    std::shared_ptr<Sprite> sprite = image::Decode(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
         StemOf(path), &error);
     if (!sprite) {
         Log::ErrorF("picture {} unreadable: {}", file.string(), error);
         return nullptr;
     }
+    SpriteSheetOf(std::filesystem::path(key).parent_path().generic_string()).ApplyTo(*sprite);
     sprites.emplace(key, sprite);
     return sprite;
+}
+
+const SpriteSheet& Resources::SpriteSheetOf(std::string_view folder) {
+    const std::string key(folder);
+    if (auto it = sheets.find(key); it != sheets.end())
+        return it->second;
+    const std::string base = key.empty() ? std::string(SpriteSheet::kFileName)
+                                         : key + "/" + std::string(SpriteSheet::kFileName);
+    SpriteSheet sheet;
+    if (auto doc = LoadJson(base)) {
+        const std::string file = PathOf(base, ".json").string();
+        sheet = SpriteSheet(*doc, file);
+        // A name without a picture is most likely a typo in the sheet.
+        if (doc->is_object()) {
+            for (const auto& [name, settings] : doc->items()) {
+                if (!Exists(key.empty() ? name : key + "/" + name, ".png"))
+                    Log::WarningF("{}: no sprite \"{}\" in this folder", file, name);
+            }
+        }
+    }
+    return sheets.emplace(key, std::move(sheet)).first->second;
 }
 
 MaterialPtr Resources::LoadMaterial(std::string_view path) {

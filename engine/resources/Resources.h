@@ -13,6 +13,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Material.h"
 #include "engine/resources/Sprite.h"
+#include "engine/resources/SpriteSheet.h"
 #include "engine/resources/TextAsset.h"
 
 namespace engine {
@@ -44,8 +45,12 @@ class Resources {
     std::optional<nlohmann::json> LoadJson(std::string_view path) const;
     // A template: an object tree kept out of the scene, loaded once and cached.
     GameObject* LoadTemplate(std::string_view path);
-    // A picture, path + ".png", as 8-bit RGBA rows from the top.
+    // A picture, path + ".png", as 8-bit RGBA rows from the top, with the
+    // border and pixels per unit its folder's sprite sheet gives it.
     SpritePtr LoadSprite(std::string_view path);
+    // The sprite sheet of a folder ("Atlas/UI"), read once; empty when the
+    // folder has none or it cannot be read (which is logged).
+    const SpriteSheet& SpriteSheetOf(std::string_view folder);
     // A material, path + ".json": {"color": [r, g, b, a], "texture": "Atlas/Sand"},
     // both optional (white, no texture). A JSON file that is an object tree
     // (a template) is not a material. A bad colour or a missing texture logs a
@@ -67,6 +72,7 @@ class Resources {
     Scene* scene;
     std::unordered_map<std::string, GameObject*> templates;
     std::unordered_map<std::string, SpritePtr> sprites;
+    std::unordered_map<std::string, SpriteSheet> sheets;  // by folder, failures too
     std::unordered_map<std::string, MaterialPtr> materials;
     std::unordered_map<std::string, AudioClipPtr> clips;
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -48,6 +49,22 @@ void Canvas::SetScaleFactor(float value) {
         return;
     }
     scaleFactor = value;
+}
+
+void Canvas::SetReferencePixelsPerUnit(float value) {
+    if (!(value > 0.f) || !std::isfinite(value)) {
+        Log::WarningF("canvas \"{}\": reference pixels per unit {} ignored", gameObject().Name(),
+                      value);
+        return;
+    }
+    if (value == referencePixelsPerUnit)
+        return;
+    referencePixelsPerUnit = value;
+    // Sliced images size their borders by it.
+    std::vector<Graphic*> graphics;
+    gameObject().GetComponentsInChildren<Graphic>(graphics, true);
+    for (Graphic* g : graphics)
+        g->SetVerticesDirty();
 }
 
 bool Canvas::IsRootCanvas() const {

@@ -48,8 +48,10 @@ class Canvas : public Component {
     // every canvas unit two pixels.
     float ScaleFactor() const { return scaleFactor; }
     void SetScaleFactor(float value);
+    // Sprite pixels that make one canvas unit (a sprite of as many pixels
+    // per unit draws one pixel per unit). Positive; graphics below rebuild.
     float ReferencePixelsPerUnit() const { return referencePixelsPerUnit; }
-    void SetReferencePixelsPerUnit(float value) { referencePixelsPerUnit = value; }
+    void SetReferencePixelsPerUnit(float value);
 
     // No enabled canvas above it.
     bool IsRootCanvas() const;

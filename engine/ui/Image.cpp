@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -128,13 +129,30 @@ void Image::SetFillClockwise(bool value) {
     }
 }
 
+void Image::SetFillCenter(bool value) {
+    if (value != fillCenter) {
+        fillCenter = value;
+        SetVerticesDirty();
+    }
+}
+
+float Image::PixelsPerUnit() const {
+    const SpritePtr& s = ActiveSprite();
+    const float spritePpu = s ? s->pixelsPerUnit : 100.f;
+    const Canvas* c = canvas();
+    const float referencePpu = c ? c->ReferencePixelsPerUnit() : 100.f;
+    const float ratio = spritePpu / referencePpu;
+    return std::isfinite(ratio) && ratio > 0.f ? ratio : 1.f;
+}
+
 void Image::SetNativeSize() {
     const SpritePtr& s = ActiveSprite();
     RectTransform* rt = rectTransform();
     if (!s || !rt)
         return;
     rt->SetAnchorMax(rt->AnchorMin());
-    rt->SetSizeDelta({static_cast<float>(s->width), static_cast<float>(s->height)});
+    rt->SetSizeDelta(glm::vec2(static_cast<float>(s->width), static_cast<float>(s->height)) /
+                     PixelsPerUnit());
 }
 
 Rect Image::DrawRect(const Rect& rect) const {
@@ -157,11 +175,58 @@ Rect Image::DrawRect(const Rect& rect) const {
 }
 
 void Image::OnPopulateMesh(UiMesh& mesh, const Rect& rect) {
-    const Rect r = DrawRect(rect);
-    if (type == Type::Filled)
-        AddFilled(mesh, r);
+    const SpritePtr& s = ActiveSprite();
+    if (type == Type::Sliced && s && s->HasBorder())
+        AddSliced(mesh, rect);  // fills its rectangle: no aspect to preserve
+    else if (type == Type::Filled)
+        AddFilled(mesh, DrawRect(rect));
     else
-        Graphic::OnPopulateMesh(mesh, r);
+        Graphic::OnPopulateMesh(mesh, DrawRect(rect));
+}
+
+void Image::AddSliced(UiMesh& mesh, const Rect& r) const {
+    const Sprite& s = *ActiveSprite();
+    const glm::vec2 pixels{static_cast<float>(s.width), static_cast<float>(s.height)};
+    // Border strips in canvas units: left, bottom, right, top.
+    glm::vec4 b = s.border / PixelsPerUnit();
+    // A rectangle narrower (lower) than its two borders shrinks them in
+    // proportion, so the corners meet and never overlap or turn inside out.
+    const float width = std::max(r.width, 0.f), height = std::max(r.height, 0.f);
+    if (b.x + b.z > width) {
+        const float k = width / (b.x + b.z);
+        b.x *= k;
+        b.z *= k;
+    }
+    if (b.y + b.w > height) {
+        const float k = height / (b.y + b.w);
+        b.y *= k;
+        b.w *= k;
+    }
+    // Four lines each way; the texture points stay on the border pixels
+    // whatever size the strips are drawn at.
+    const float xs[4] = {r.x, r.x + b.x, r.x + width - b.z, r.x + width};
+    const float ys[4] = {r.y, r.y + b.y, r.y + height - b.w, r.y + height};
+    const float us[4] = {0.f, s.border.x / pixels.x, 1.f - s.border.z / pixels.x, 1.f};
+    const float vs[4] = {0.f, s.border.y / pixels.y, 1.f - s.border.w / pixels.y, 1.f};
+    const Color c = GetColor();
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x)
+            mesh.AddVert({xs[x], ys[y]}, {us[x], vs[y]}, c);
+    }
+    auto at = [first](int x, int y) { return first + static_cast<std::uint32_t>(y * 4 + x); };
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            if (x == 1 && y == 1 && !fillCenter)
+                continue;
+            // A strip of no size (a zero border, a rectangle just as large as
+            // its borders) adds nothing.
+            if (!(xs[x + 1] > xs[x]) || !(ys[y + 1] > ys[y]))
+                continue;
+            mesh.AddTriangle(at(x, y), at(x, y + 1), at(x + 1, y + 1));
+            mesh.AddTriangle(at(x + 1, y + 1), at(x + 1, y), at(x, y));
+        }
+    }
 }
 
 void Image::AddFilled(UiMesh& mesh, const Rect& r) const {

@@ -6,11 +6,14 @@
 namespace engine {
 
 // A sprite (or a plain colour rectangle when it has none) drawn over the
-// element's rectangle, whole (Simple) or partly (Filled: a bar or a radial
-// wipe, `fillAmount` 0..1 of it from `fillOrigin`).
+// element's rectangle, whole (Simple), partly (Filled: a bar or a radial
+// wipe, `fillAmount` 0..1 of it from `fillOrigin`) or nine-sliced (Sliced:
+// the sprite's border strips keep their size, its corners unstretched, while
+// the edges stretch along them and the centre both ways; panels and buttons
+// of any size from one picture).
 class Image : public Graphic {
   public:
-    enum class Type { Simple, Filled };
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // fillOrigin values per method.
     enum class OriginHorizontal { Left, Right };
@@ -39,8 +42,15 @@ class Image : public Graphic {
     void SetFillAmount(float value);  // clamped to 0..1
     bool FillClockwise() const { return fillClockwise; }
     void SetFillClockwise(bool value);
+    // Sliced: whether the centre of the nine is drawn (false: a frame).
+    bool FillCenter() const { return fillCenter; }
+    void SetFillCenter(bool value);
 
-    // Sizes the rectangle to the active sprite's pixels.
+    // Sprite pixels per canvas unit: the active sprite's pixels per unit over
+    // the canvas's reference pixels per unit (1 with both at their defaults).
+    float PixelsPerUnit() const;
+
+    // Sizes the rectangle to the active sprite's pixels (in canvas units).
     void SetNativeSize();
 
   protected:
@@ -49,6 +59,7 @@ class Image : public Graphic {
   private:
     Rect DrawRect(const Rect& rect) const;
     void AddFilled(UiMesh& mesh, const Rect& r) const;
+    void AddSliced(UiMesh& mesh, const Rect& r) const;
 
     SpritePtr sprite;
     SpritePtr overrideSprite;
@@ -58,6 +69,7 @@ class Image : public Graphic {
     int fillOrigin = 0;
     float fillAmount = 1.f;
     bool fillClockwise = true;
+    bool fillCenter = true;
 };
 
 // A sprite drawn through a window of its texture coordinates.

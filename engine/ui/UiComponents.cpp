@@ -187,7 +187,8 @@ void LoadImage(Image& img, const json& j, LoadContext& ctx) {
         img.SetSprite(ReadSprite(j, "sprite", ctx));
     // "type" names the component, so the image's own kind is "imageType".
     img.SetType(ReadEnum<T>(j, "imageType", img.GetType(),
-                            {{"Simple", T::Simple}, {"Filled", T::Filled}}, ctx));
+                            {{"Simple", T::Simple}, {"Filled", T::Filled}, {"Sliced", T::Sliced}},
+                            ctx));
     img.SetPreserveAspect(engine::json::ReadBool(j, "preserveAspect", img.PreserveAspect(), &ctx));
     img.SetFillMethod(ReadEnum<F>(j, "fillMethod", img.GetFillMethod(),
                                   {{"Horizontal", F::Horizontal},
@@ -206,6 +207,7 @@ void LoadImage(Image& img, const json& j, LoadContext& ctx) {
     img.SetFillOrigin(origin);
     img.SetFillAmount(engine::json::ReadFloat(j, "fillAmount", img.FillAmount(), &ctx));
     img.SetFillClockwise(engine::json::ReadBool(j, "fillClockwise", img.FillClockwise(), &ctx));
+    img.SetFillCenter(engine::json::ReadBool(j, "fillCenter", img.FillCenter(), &ctx));
 }
 
 void LoadRawImage(RawImage& img, const json& j, LoadContext& ctx) {

@@ -480,6 +480,10 @@ void IconBuilding(Canvas& c) {
 
 }  // namespace
 
+// Buttons: the rounded ends (radius 0.3 of the height, the outline and the
+// base below the body) on each side; rows 40..70 and columns 44..212 are plain.
+constexpr glm::vec4 kButtonBorder{44, 42, 44, 40};
+
 std::vector<SpriteSpec> UiSprites() {
     return {
         {"Wood", 128, 128, Wood},
@@ -487,17 +491,17 @@ std::vector<SpriteSpec> UiSprites() {
         {"Sand", 128, 128, Sand},
         {"Diamond", 128, 128, Diamond},
         {"FlyDiamond", 96, 96, FlyDiamond},
-        {"Btn_bg@2x", 256, 112, BtnGreen},
-        {"button00", 256, 112, BtnGrey},
-        {"BtnYellow", 256, 112, BtnYellow},
-        {"BtnBlue", 256, 112, BtnBlue},
+        {"Btn_bg@2x", 256, 112, BtnGreen, kButtonBorder},
+        {"button00", 256, 112, BtnGrey, kButtonBorder},
+        {"BtnYellow", 256, 112, BtnYellow, kButtonBorder},
+        {"BtnBlue", 256, 112, BtnBlue, kButtonBorder},
         {"BtnClose", 96, 96, BtnClose},
-        {"Panel", 192, 192, Panel},
-        {"PanelDark", 192, 72, PanelDark},
-        {"WindowBg", 512, 640, WindowBg},
-        {"WindowTitle", 480, 112, WindowTitle},
-        {"BarBg", 256, 40, BarBg},
-        {"BarFill", 256, 40, BarFill},
+        {"Panel", 192, 192, Panel, {36, 40, 36, 36}},
+        {"PanelDark", 192, 72, PanelDark, {36, 36, 36, 36}},
+        {"WindowBg", 512, 640, WindowBg, {64, 70, 64, 64}},
+        {"WindowTitle", 480, 112, WindowTitle, {90, 44, 90, 40}},
+        {"BarBg", 256, 40, BarBg, {20, 20, 20, 20}},
+        {"BarFill", 256, 40, BarFill, {20, 20, 20, 20}},
         {"LevelBadge", 128, 128, LevelBadge},
         {"IconFish", 128, 128, IconFish},
         {"IconSpeed", 128, 128, IconSpeed},

@@ -1,16 +1,48 @@
 // island_sprites: draws the game's UI sprites into a folder (by default
-// resources/Atlas/UI of the source tree). Run it by hand after changing the
-// art; the PNGs it writes are committed.
+// resources/Atlas/UI of the source tree), with the folder's sprite sheet
+// ("sprites.json": each stretched sprite's nine-slice border). Run it by hand
+// after changing the art; the files it writes are committed.
 //
 //   island_sprites [OUTPUT_FOLDER] [NAME...]
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "Art.h"
 #include "Canvas.h"
+
+namespace {
+
+// The sheet always describes every sprite of the set, whichever were drawn.
+// Written beside and renamed into place, so a failed write leaves the old one.
+bool WriteSheet(const std::filesystem::path& file, const std::vector<sprites::SpriteSpec>& specs) {
+    const std::filesystem::path temp = file.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << "{\n";
+        bool first = true;
+        for (const auto& spec : specs) {
+            if (spec.border == glm::vec4(0.f))
+                continue;
+            out << (first ? "" : ",\n") << "  \"" << spec.name << "\": { \"border\": ["
+                << spec.border.x << ", " << spec.border.y << ", " << spec.border.z << ", "
+                << spec.border.w << "] }";
+            first = false;
+        }
+        out << "\n}\n";
+        if (!out.flush())
+            return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    return !ec;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
@@ -26,7 +58,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0, written = 0;
-    for (const auto& spec : sprites::UiSprites()) {
+    const std::vector<sprites::SpriteSpec> specs = sprites::UiSprites();
+    for (const auto& spec : specs) {
         if (!only.empty() && !only.count(spec.name))
             continue;
         sprites::Canvas canvas(spec.width, spec.height);
@@ -38,6 +71,11 @@ int main(int argc, char** argv) {
             continue;
         }
         ++written;
+    }
+    const std::filesystem::path sheet = out / "sprites.json";
+    if (!WriteSheet(sheet, specs)) {
+        std::fprintf(stderr, "island_sprites: cannot write %s\n", sheet.string().c_str());
+        ++failures;
     }
     std::printf("island_sprites: %d sprites written to %s\n", written, out.string().c_str());
     return failures == 0 ? 0 : 1;

@@ -1,8 +1,12 @@
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -128,6 +132,176 @@ TEST_F(UiTest, OutlineDrawsFourShiftedCopiesUnderTheGraphic) {
     EXPECT_EQ(mesh.vertices[16].color, Color(1, 1, 1, 0.5f)) << "the graphic itself last";
     outline->SetEnabled(false);
     EXPECT_EQ(img->Mesh().vertices.size(), 4u);
+}
+
+// ---- Sliced -----------------------------------------------------------------
+
+// A 40 x 20 sprite with a 10 left, 4 bottom, 6 right, 8 top border.
+SpritePtr FrameSprite(float pixelsPerUnit = 100.f) {
+    auto s = std::make_shared<Sprite>();
+    s->name = "Frame";
+    s->width = 40;
+    s->height = 20;
+    s->border = {10.f, 4.f, 6.f, 8.f};
+    s->pixelsPerUnit = pixelsPerUnit;
+    return s;
+}
+
+struct SliceCase {
+    const char* name;
+    glm::vec2 size;  // of the rectangle, centred on the pivot
+    bool border;     // the sprite has its border (else none)
+    bool fillCenter;
+    float pixelsPerUnit;    // the sprite's
+    std::vector<float> xs;  // the slice lines expected, left to right
+    std::vector<float> ys;  // bottom to top
+    std::vector<float> us;  // the texture points on them
+    std::vector<float> vs;
+    std::size_t triangles;
+    float area;
+};
+
+// Every vertex lies on one of the expected lines with the texture point of
+// that line: corners are not stretched, UVs sit on the border pixels.
+void ExpectOnLines(const UiMesh& mesh, const SliceCase& c) {
+    auto matches = [](float p, float t, const std::vector<float>& ps,
+                      const std::vector<float>& ts) {
+        for (std::size_t i = 0; i < ps.size(); ++i) {
+            if (std::abs(p - ps[i]) < 1e-4f && std::abs(t - ts[i]) < 1e-6f)
+                return true;
+        }
+        return false;
+    };
+    for (const std::uint32_t i : mesh.indices) {
+        const UiVertex& v = mesh.vertices[i];
+        EXPECT_TRUE(matches(v.position.x, v.uv.x, c.xs, c.us))
+            << "x " << v.position.x << " u " << v.uv.x;
+        EXPECT_TRUE(matches(v.position.y, v.uv.y, c.ys, c.vs))
+            << "y " << v.position.y << " v " << v.uv.y;
+    }
+}
+
+// No triangle is inverted or empty: all turn the way a plain quad's do.
+void ExpectUpright(const UiMesh& mesh) {
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const glm::vec2 a = mesh.vertices[mesh.indices[i]].position;
+        const glm::vec2 b = mesh.vertices[mesh.indices[i + 1]].position;
+        const glm::vec2 p = mesh.vertices[mesh.indices[i + 2]].position;
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        EXPECT_LT(cross, 0.f) << "triangle " << i / 3;
+    }
+}
+
+class SlicedTest : public UiTest, public ::testing::WithParamInterface<SliceCase> {};
+
+TEST_P(SlicedTest, KeepsTheBordersAtTheirSizeAndStretchesTheRest) {
+    const SliceCase& c = GetParam();
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* img = MakeImage("Panel", canvas->transform(), {0, 0}, c.size);
+    SpritePtr sprite = FrameSprite(c.pixelsPerUnit);
+    if (!c.border)
+        std::const_pointer_cast<Sprite>(sprite)->border = glm::vec4(0.f);
+    img->SetSprite(sprite);
+    img->SetType(Image::Type::Sliced);
+    img->SetFillCenter(c.fillCenter);
+    const UiMesh& mesh = img->Mesh();
+    EXPECT_EQ(mesh.indices.size(), c.triangles * 3);
+    EXPECT_NEAR(mesh.Area(), c.area, 1e-2f) << "the pieces cover it once, without overlap";
+    ExpectOnLines(mesh, c);
+    ExpectUpright(mesh);
+}
+
+constexpr float kU1 = 10.f / 40.f, kU2 = 1.f - 6.f / 40.f;
+constexpr float kV1 = 4.f / 20.f, kV2 = 1.f - 8.f / 20.f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlicedTest,
+    ::testing::Values(SliceCase{"LargerThanTheSprite",
+                                {200, 100},
+                                true,
+                                true,
+                                100.f,
+                                {-100, -90, 94, 100},
+                                {-50, -46, 42, 50},
+                                {0, kU1, kU2, 1},
+                                {0, kV1, kV2, 1},
+                                18,
+                                200.f * 100.f},
+                      // 8 wide for 16 of borders, 6 high for 12: each pair at half size.
+                      SliceCase{"SmallerThanItsBorders",
+                                {8, 6},
+                                true,
+                                true,
+                                100.f,
+                                {-4, 1, 1, 4},
+                                {-3, -1, -1, 3},
+                                {0, kU1, kU2, 1},
+                                {0, kV1, kV2, 1},
+                                8,
+                                8.f * 6.f},
+                      // As wide as its borders: no middle column, the rows still stretch.
+                      SliceCase{"JustAsWideAsItsBorders",
+                                {16, 50},
+                                true,
+                                true,
+                                100.f,
+                                {-8, 2, 2, 8},
+                                {-25, -21, 17, 25},
+                                {0, kU1, kU2, 1},
+                                {0, kV1, kV2, 1},
+                                12,
+                                16.f * 50.f},
+                      SliceCase{"WithoutCentre",
+                                {200, 100},
+                                true,
+                                false,
+                                100.f,
+                                {-100, -90, 94, 100},
+                                {-50, -46, 42, 50},
+                                {0, kU1, kU2, 1},
+                                {0, kV1, kV2, 1},
+                                16,
+                                200.f * 100.f - 184.f * 88.f},
+                      // A sprite of 200 pixels per unit on a canvas of 100: half-size borders.
+                      SliceCase{"DenserSprite",
+                                {200, 100},
+                                true,
+                                true,
+                                200.f,
+                                {-100, -95, 97, 100},
+                                {-50, -48, 46, 50},
+                                {0, kU1, kU2, 1},
+                                {0, kV1, kV2, 1},
+                                18,
+                                200.f * 100.f},
+                      SliceCase{"SpriteWithoutBorderDrawsAsSimple",
+                                {200, 100},
+                                false,
+                                false,
+                                100.f,
+                                {-100, 100},
+                                {-50, 50},
+                                {0, 1},
+                                {0, 1},
+                                2,
+                                200.f * 100.f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiTest, SlicedBordersFollowTheCanvasReferencePixelsPerUnit) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* img = MakeImage("Panel", canvas->transform(), {0, 0}, {200, 100});
+    img->SetSprite(FrameSprite());
+    img->SetType(Image::Type::Sliced);
+    EXPECT_FLOAT_EQ(img->Mesh().vertices[1].position.x, -90.f) << "10 px border, 1 px per unit";
+    // The canvas takes 200 pixels for a unit where the sprite has 100.
+    canvas->SetReferencePixelsPerUnit(200.f);
+    EXPECT_FLOAT_EQ(img->PixelsPerUnit(), 0.5f);
+    EXPECT_FLOAT_EQ(img->Mesh().vertices[1].position.x, -80.f) << "rebuilt: 2 units a pixel";
+    canvas->SetReferencePixelsPerUnit(0.f);
+    EXPECT_FLOAT_EQ(canvas->ReferencePixelsPerUnit(), 200.f) << "a non-positive value is refused";
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "reference pixels per unit 0 ignored"));
+    img->SetNativeSize();
+    EXPECT_EQ(img->rectTransform()->GetRect().Size(), glm::vec2(80, 40));
 }
 
 }  // namespace

@@ -127,6 +127,27 @@ TEST_F(UiTemplateTest, ControlsOfALoadedWindowWorkUnderThePointer) {
     EXPECT_EQ(closes, 1);
 }
 
+TEST_F(UiTemplateTest, SlicedImagesLoadWithTheirCentreSetting) {
+    GameObject* win = Open("ui/Win_Sliced");
+    ASSERT_NE(win, nullptr);
+    auto* frame = At<Image>(*win, "frame");
+    EXPECT_EQ(frame->GetType(), Image::Type::Sliced);
+    EXPECT_FALSE(frame->FillCenter());
+    // The sprite's 2, 1, 3, 2 pixel border at 200 pixels per unit: the
+    // corners take 1 and 1.5 units of the 300 x 100 frame; no centre.
+    EXPECT_NEAR(frame->Mesh().Area(), 300.f * 100.f - 297.5f * 98.5f, 1e-2f);
+    auto* panel = At<Image>(*win, "panel");
+    EXPECT_TRUE(panel->FillCenter()) << "the centre is drawn by default";
+    EXPECT_NEAR(panel->Mesh().Area(), 300.f * 100.f, 1e-2f);
+    EXPECT_EQ(panel->Mesh().indices.size(), 9u * 6u);
+
+    auto* tiled = At<Image>(*win, "tiled");
+    EXPECT_EQ(tiled->GetType(), Image::Type::Simple);
+    EXPECT_TRUE(tiled->FillCenter());
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "\"imageType\": unknown value \"Tiled\""));
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "field \"fillCenter\" should be true or false"));
+}
+
 TEST_F(UiTemplateTest, BrokenFieldsAreReportedAndFallBackToDefaults) {
     GameObject* t = Eng().GetResources().LoadTemplate("ui/Win_BrokenFields");
     ASSERT_NE(t, nullptr);

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -146,6 +147,79 @@ TEST_F(SceneRenderTest, UiTextShowsItsGlyphsInsideItsRectangle) {
     // Centred: the panel's ends stay white.
     EXPECT_GT(p.At(3, height / 2).r, 240);
     EXPECT_GT(p.At(width - 4, height / 2).r, 240);
+}
+
+// A 16 x 16 sprite with a 4 pixel border: the top strip red, the bottom one
+// yellow, the sides green and the centre blue.
+engine::SpritePtr BandedSprite() {
+    auto s = std::make_shared<engine::Sprite>();
+    s->name = "Banded";
+    s->width = s->height = 16;
+    s->border = glm::vec4(4.f);
+    for (int y = 0; y < 16; ++y) {  // rows from the top
+        for (int x = 0; x < 16; ++x) {
+            const bool side = x < 4 || x >= 12;
+            const std::uint8_t rgb[3] = {
+                static_cast<std::uint8_t>(y < 4 || y >= 12 ? 255 : 0),
+                static_cast<std::uint8_t>(y >= 12 || (y >= 4 && side) ? 255 : 0),
+                static_cast<std::uint8_t>(y >= 4 && y < 12 && !side ? 255 : 0)};
+            s->pixels.insert(s->pixels.end(), {rgb[0], rgb[1], rgb[2], 255});
+        }
+    }
+    return s;
+}
+
+enum class Band { Red, Yellow, Green, Blue, Other };
+Band BandOf(const Picture::Rgb& c) {
+    auto on = [](int v) { return v > 235; };
+    auto off = [](int v) { return v < 20; };
+    if (on(c.r) && off(c.g) && off(c.b))
+        return Band::Red;
+    if (on(c.r) && on(c.g) && off(c.b))
+        return Band::Yellow;
+    if (off(c.r) && on(c.g) && off(c.b))
+        return Band::Green;
+    if (off(c.r) && off(c.g) && on(c.b))
+        return Band::Blue;
+    return Band::Other;
+}
+
+TEST_F(SceneRenderTest, UiSlicedImageKeepsItsBorderPixelsAtTheirSizeTheRightWayUp) {
+    engine::RectTransform* canvas = OverlayCanvas();
+    // 140 x 120 pixels, its lower-left corner at (20, 100) from the bottom:
+    // picture columns 20..159, rows 100..219.
+    engine::RectTransform* rt = engine::CreateUiObject("Panel", canvas);
+    rt->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    rt->SetPivot({0.f, 0.f});
+    rt->SetSizeDelta({140.f, 120.f});
+    rt->SetAnchoredPosition({20.f, 100.f});
+    auto* img = rt->gameObject().AddComponent<engine::Image>();
+    img->SetSprite(BandedSprite());
+    img->SetType(engine::Image::Type::Sliced);
+    Step(1);
+    Picture p = Shoot();
+    const struct {
+        int x, y;
+        Band band;  // stretched whole, the strips would be 35 and 30 pixels wide
+    } probes[] = {
+        // Inside the stretched parts a probe keeps a texel (16.5 x 14 pixels
+        // there) from the slice lines, where filtering blends neighbours.
+        {22, 102, Band::Red},    {80, 101, Band::Red},    {157, 102, Band::Red},
+        {22, 118, Band::Green},  {157, 160, Band::Green}, {22, 205, Band::Green},
+        {45, 160, Band::Blue},   {80, 160, Band::Blue},   {135, 200, Band::Blue},
+        {22, 217, Band::Yellow}, {80, 218, Band::Yellow}, {157, 217, Band::Yellow},
+    };
+    for (const auto& probe : probes) {
+        const auto c = p.At(probe.x, probe.y);
+        EXPECT_EQ(BandOf(c), probe.band)
+            << "at " << probe.x << ", " << probe.y << ": " << c.r << "," << c.g << "," << c.b;
+    }
+
+    img->SetFillCenter(false);
+    Step(1);
+    p = Shoot();
+    EXPECT_EQ(BandOf(p.At(80, 160)), Band::Other) << "the scene shows through a frame";
+    EXPECT_EQ(BandOf(p.At(22, 118)), Band::Green);
 }
 
 TEST_F(SceneRenderTest, ParticlesAndWorldLabelsShowInFrontOfTheCamera) {
