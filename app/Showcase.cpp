@@ -17,6 +17,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Sprite.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace island::app {
 
@@ -81,6 +84,87 @@ const engine::SpritePtr* Find(const std::vector<NamedSprite>& sprites, const std
     return nullptr;
 }
 
+// The panels drawn by the engine's UI (nine-sliced), under the showcase's
+// own items: an overlay canvas whose unit is as large as on a phone laid out
+// for 750 points across, placed in pixels from the top left.
+class SlicedPanels {
+  public:
+    SlicedPanels(int width, int height, float unit) : height(static_cast<float>(height)) {
+        engine::RectTransform* rt = engine::CreateUiObject("ShowcaseCanvas");
+        canvas = rt->gameObject().AddComponent<engine::Canvas>();
+        canvas->SetSortingOrder(-100);
+        scale = 0.72f * unit;
+        canvas->SetScaleFactor(scale);
+        canvas->LayoutForScreen({width, height});
+    }
+    // A sliced image whose top-left corner is `pos` pixels from the picture's.
+    engine::Image* Add(engine::SpritePtr sprite, glm::vec2 pos, glm::vec2 sizePixels,
+                       engine::Transform* parent = nullptr) {
+        engine::RectTransform* rt = engine::CreateUiObject(sprite ? sprite->name : "Panel",
+                                                           parent ? parent : &canvas->transform());
+        rt->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+        rt->SetPivot({0.f, 0.f});
+        rt->SetSizeDelta(sizePixels / scale);
+        rt->SetAnchoredPosition(glm::vec2(pos.x, height - pos.y - sizePixels.y) / scale);
+        auto* img = rt->gameObject().AddComponent<engine::Image>();
+        img->SetSprite(std::move(sprite));
+        img->SetType(engine::Image::Type::Sliced);
+        img->SetRaycastTarget(false);
+        return img;
+    }
+    // Pixels of the picture per canvas unit.
+    float Scale() const { return scale; }
+
+  private:
+    engine::Canvas* canvas = nullptr;
+    float height;
+    float scale = 1.f;
+};
+
+engine::SpritePtr SpriteOf(const std::vector<NamedSprite>& sprites, const std::string& name) {
+    const engine::SpritePtr* s = Find(sprites, "UI/" + name);
+    return s ? *s : nullptr;
+}
+
+// Panels, buttons and bars of several sizes from one sprite each, along a
+// strip `size` pixels large: each keeps its corners, smaller ones shrink them.
+void AddSlicedSamples(SlicedPanels& panels, const std::vector<NamedSprite>& sprites, glm::vec2 pos,
+                      glm::vec2 size) {
+    const float k = panels.Scale();  // canvas units to pixels
+    const struct {
+        const char* sprite;
+        glm::vec2 units;
+    } items[] = {{"Panel", {110, 100}},
+                 {"BtnYellow", {200, 96}},
+                 {"BtnBlue", {110, 96}},
+                 {"button00", {64, 52}},
+                 {"BarBg", {110, 30}}};
+    float width = 0.f;
+    for (const auto& item : items)
+        width += item.units.x * k;
+    const float gap = std::max(0.f, (size.x - width) / static_cast<float>(std::size(items) - 1));
+    float x = pos.x;
+    for (const auto& item : items) {
+        const glm::vec2 px = item.units * k;
+        const glm::vec2 at{x, pos.y + (size.y - px.y) * 0.5f};
+        engine::Image* img = panels.Add(SpriteOf(sprites, item.sprite), at, px);
+        const std::string name = item.sprite;
+        if (name == "Panel") {
+            panels.Add(SpriteOf(sprites, "PanelDark"), at + glm::vec2(12, 56) * k,
+                       glm::vec2(86, 30) * k);
+        } else if (name == "BarBg") {
+            // A fill of 60 %, sized rather than filled so its ends stay round.
+            engine::RectTransform* fill =
+                panels.Add(SpriteOf(sprites, "BarFill"), {}, {}, &img->transform())
+                    ->rectTransform();
+            fill->SetAnchors({0.f, 0.f}, {0.6f, 1.f});
+            fill->SetOffsetMin({3.f, 3.f});
+            fill->SetOffsetMax({0.f, -3.f});
+        }
+        x += px.x + gap;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<engine::Engine> MakeShowcaseEngine(const fs::path& resources, std::uint64_t seed) {
@@ -101,7 +185,7 @@ void BuildShowcase(engine::Engine& engine, const fs::path& resources, int width,
 
     // Every model over the sea in the upper part, as the game's camera
     // sees the island; the sprites on a panel below.
-    const float panelTop = h * 0.64f;
+    const float panelTop = h * 0.6f;
     const int models = AddArtShowcase(width, height, 96.f * unit, panelTop - 6.f * unit, out);
 
     const std::vector<NamedSprite> sprites = AtlasSprites(engine, resources);
@@ -114,12 +198,13 @@ void BuildShowcase(engine::Engine& engine, const fs::path& resources, int width,
     out.ui.back().outline = {0.05f, 0.25f, 0.32f, 0.8f};
 
     // The panel the sprites sit on: the atlas's own window background when
-    // there is one.
+    // there is one, sliced so its frame keeps its size.
     const float margin = 14.f * unit;
     const glm::vec2 panelPos{margin, panelTop};
     const glm::vec2 panelSize{w - 2.f * margin, h - panelPos.y - margin};
+    SlicedPanels panels(width, height, unit);
     if (const auto* bg = Find(sprites, "UI/WindowBg"))
-        out.ui.push_back(Picture(*bg, panelPos, panelSize));
+        panels.Add(*bg, panelPos, panelSize);
     else
         out.ui.push_back(Picture(nullptr, panelPos, panelSize, {1.f, 0.96f, 0.86f, 0.92f}));
     if (sprites.empty()) {
@@ -128,11 +213,15 @@ void BuildShowcase(engine::Engine& engine, const fs::path& resources, int width,
         return;
     }
 
-    // A grid whose cells are as large as the panel's inner area allows (the
-    // frame of the window background is about a fifteenth of its size).
-    const glm::vec2 frame = panelSize * glm::vec2(50.f / 512.f, 50.f / 640.f);
+    // Inside the frame (the window background's cream starts 37 of its
+    // pixels in): a strip of sliced pieces at the bottom, above it a grid
+    // whose cells are as large as the rest allows.
+    const glm::vec2 frame = glm::vec2(44.f * panels.Scale());
+    const glm::vec2 strip{panelSize.x - 2.f * frame.x, 112.f * panels.Scale()};
+    AddSlicedSamples(panels, sprites,
+                     {panelPos.x + frame.x, panelPos.y + panelSize.y - frame.y - strip.y}, strip);
     const glm::vec2 origin = panelPos + frame;
-    const glm::vec2 inner = panelSize - frame * glm::vec2(2.f, 2.2f);
+    const glm::vec2 inner = panelSize - frame * 2.f - glm::vec2(0.f, strip.y + 6.f * unit);
     const float labelHeight = 16.f * unit;
     const auto n = static_cast<int>(sprites.size());
     int columns = 1;

@@ -222,6 +222,39 @@ TEST_F(SceneRenderTest, UiSlicedImageKeepsItsBorderPixelsAtTheirSizeTheRightWayU
     EXPECT_EQ(BandOf(p.At(22, 118)), Band::Green);
 }
 
+TEST_F(SceneRenderTest, UiSlicedImageSqueezedAlongOneAxisStaysSharpAcrossIt) {
+    // 256 x 16: red above, yellow below, blue between; drawn 33 pixels wide
+    // its centre is squeezed tenfold across and stretched up and down.
+    auto s = std::make_shared<engine::Sprite>();
+    s->name = "Strip";
+    s->width = 256;
+    s->height = 16;
+    s->border = glm::vec4(4.f);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const std::uint8_t r = y < 4 || y >= 12 ? 255 : 0, g = y >= 12 ? 255 : 0,
+                               b = y >= 4 && y < 12 ? 255 : 0;
+            s->pixels.insert(s->pixels.end(), {r, g, b, 255});
+        }
+    }
+    engine::RectTransform* canvas = OverlayCanvas();
+    engine::RectTransform* rt = engine::CreateUiObject("Strip", canvas);
+    rt->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    rt->SetPivot({0.f, 0.f});
+    rt->SetSizeDelta({33.f, 60.f});
+    rt->SetAnchoredPosition({40.f, 100.f});  // picture columns 40..72, rows 160..219
+    auto* img = rt->gameObject().AddComponent<engine::Image>();
+    img->SetSprite(s);
+    img->SetType(engine::Image::Type::Sliced);
+    Step(1);
+    const Picture p = Shoot();
+    for (const int y : {180, 190, 200}) {
+        const auto c = p.At(56, y);
+        EXPECT_EQ(BandOf(c), Band::Blue)
+            << "row " << y << ": " << c.r << "," << c.g << "," << c.b << " (blurred across)";
+    }
+}
+
 TEST_F(SceneRenderTest, ParticlesAndWorldLabelsShowInFrontOfTheCamera) {
     engine::GameObject* fire = engine::GameObject::Create("Fire");
     auto* ps = fire->AddComponent<engine::ParticleSystem>();
