@@ -95,6 +95,33 @@ void BM_SteadyHoverFrameAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyHoverFrameAllocations)->Unit(benchmark::kMicrosecond);
 
+// A panel whose rectangle changes every frame (a window opening with a
+// scale tween does this to every panel in it): the mesh is built again,
+// nine quads when sliced (arg 1) or one when simple (arg 0).
+void BM_ResizedPanelMesh(benchmark::State& state) {
+    Hud hud(1);
+    auto* rt = engine::CreateUiObject("Panel", &engine::CreateUiObject("Canvas")
+                                                    ->gameObject()
+                                                    .AddComponent<engine::Canvas>()
+                                                    ->transform());
+    auto* img = rt->gameObject().AddComponent<engine::Image>();
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->width = 192;
+    sprite->height = 192;
+    sprite->border = glm::vec4(36.f, 40.f, 36.f, 36.f);
+    img->SetSprite(sprite);
+    img->SetType(state.range(0) ? engine::Image::Type::Sliced : engine::Image::Type::Simple);
+    float w = 300.f;
+    std::size_t vertices = 0;
+    for (auto _ : state) {
+        w = w > 600.f ? 300.f : w + 1.f;
+        rt->SetSizeDelta({w, 200.f});
+        vertices = img->Mesh().vertices.size();
+    }
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+BENCHMARK(BM_ResizedPanelMesh)->Arg(0)->Arg(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();
