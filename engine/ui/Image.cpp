@@ -176,7 +176,7 @@ Rect Image::DrawRect(const Rect& rect) const {
 
 void Image::OnPopulateMesh(UiMesh& mesh, const Rect& rect) {
     const SpritePtr& s = ActiveSprite();
-    if (type == Type::Sliced && s && s->HasBorder())
+    if (type == Type::Sliced && s && s->HasBorder() && s->width > 0 && s->height > 0)
         AddSliced(mesh, rect);  // fills its rectangle: no aspect to preserve
     else if (type == Type::Filled)
         AddFilled(mesh, DrawRect(rect));
@@ -188,7 +188,7 @@ void Image::AddSliced(UiMesh& mesh, const Rect& r) const {
     const Sprite& s = *ActiveSprite();
     const glm::vec2 pixels{static_cast<float>(s.width), static_cast<float>(s.height)};
     // Border strips in canvas units: left, bottom, right, top.
-    glm::vec4 b = s.border / PixelsPerUnit();
+    glm::vec4 b = glm::max(s.border, glm::vec4(0.f)) / PixelsPerUnit();
     // A rectangle narrower (lower) than its two borders shrinks them in
     // proportion, so the corners meet and never overlap or turn inside out.
     const float width = std::max(r.width, 0.f), height = std::max(r.height, 0.f);
