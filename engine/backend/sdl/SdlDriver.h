@@ -14,6 +14,8 @@ class Engine;
 
 namespace engine::sdl {
 
+class DevOverlay;
+
 struct WindowSettings {
     int width = 540;  // window points; portrait like a phone
     int height = 960;
@@ -63,6 +65,9 @@ class SdlDriver {
     const FrameStats& LastFrameStats() const;
     // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (offscreen video)".
     const std::string& Description() const;
+    // The developer overlay (F1); the application fills its panels.
+    DevOverlay& Overlay();
+
     // Median and slowest frame render times of the last Run, milliseconds.
     struct Timing {
         double renderMedianMs = 0, renderP99Ms = 0, frameMedianMs = 0, frameP99Ms = 0;
