@@ -19,7 +19,6 @@
 #include "engine/backend/sdl/FontFinder.h"
 #include "engine/backend/sdl/FrameStats.h"
 #include "engine/log/Log.h"
-#include "engine/render/Screen.h"
 #include "engine/sdk/LocalAdKit.h"
 
 namespace engine::sdl {
@@ -174,7 +173,12 @@ void DevOverlay::Impl::Scale(int drawableWidth) {
     SDL_GetWindowSize(window, &pointsWide, &pointsHigh);
     const float pixelScale =
         pointsWide > 0 ? std::max(1.f, static_cast<float>(drawableWidth) / pointsWide) : 1.f;
-    const float dpi = Screen::Dpi() / pixelScale;
+    // The display's own figure, not the engine's: that one guesses a phone's
+    // when SDL cannot tell, and a desktop window would get phone-sized text.
+    float dpi = 0.f;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0)
+        dpi = 0.f;
     const float density = dpi > 0.f ? std::clamp(dpi / 160.f, 1.f, 4.f) : 1.f;
     const float wanted = pixelScale * density;
     if (std::abs(wanted - bakedScale) < 0.01f)
@@ -404,7 +408,7 @@ void DevOverlay::Render(int width, int height, const FrameStats& stats, double n
     if (visible) {
         ImGui::SetNextWindowPos({8.f * s, 8.f * s}, ImGuiCond_FirstUseEver);
         ImGui::SetNextWindowSize(
-            {std::min(display.x - 16.f * s, 420.f * s), std::min(display.y - 16.f * s, 620.f * s)},
+            {std::min(display.x - 16.f * s, 420.f * s), std::min(display.y - 16.f * s, 760.f * s)},
             ImGuiCond_FirstUseEver);
         ImGui::SetNextWindowBgAlpha(0.9f);
         bool open = true;
@@ -444,17 +448,21 @@ void DevOverlay::DrawFrame(const FrameStats& stats) {
         const float meanWork = mean.logicMs + mean.renderMs;
         std::string line = fmt::format("work {:.2f} ms, average {:.2f}, slowest {:.2f}", lastWork,
                                        meanWork, h.MaxWorkMs());
-        ImGui::TextUnformatted(line.c_str());
+        ImGui::TextWrapped("%s", line.c_str());
         line = fmt::format("logic {:.2f} ms, render {:.2f} ms", last.logicMs, last.renderMs);
         if (mean.intervalMs > 0.f)
             line += fmt::format(", {:.0f} fps", 1000.f / mean.intervalMs);
-        ImGui::TextUnformatted(line.c_str());
+        ImGui::TextWrapped("%s", line.c_str());
         const std::size_t n = h.WorkMs(impl->plot.data());
-        // The scale holds a 60 fps frame at least, so a quiet game reads low.
-        const float top = std::max(16.7f, h.MaxWorkMs() * 1.1f);
+        // Scaled to the usual frame, not the slowest (a shader compile would
+        // flatten everything else), and to a 60 fps frame at least.
+        std::array<float, FrameHistory::Capacity> sorted = impl->plot;
+        std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n));
+        const float usual = sorted[n * 9 / 10];
+        const float top = std::max(16.7f, usual * 1.5f);
         ImGui::PlotLines("##frames", impl->plot.data(), static_cast<int>(n), 0,
                          fmt::format("0 .. {:.0f} ms", top).c_str(), 0.f, top,
-                         {-1.f, 48.f * impl->uiScale});
+                         {ImGui::GetContentRegionAvail().x, 48.f * impl->uiScale});
     }
     const std::string draws = fmt::format(
         "{} meshes drawn ({} merged, {} culled), {} mesh + {} quad draws", stats.meshesDrawn,
@@ -462,7 +470,7 @@ void DevOverlay::DrawFrame(const FrameStats& stats) {
     ImGui::TextWrapped("%s", draws.c_str());
     const std::string more = fmt::format("{} vertices, {} particles, {} uploads", stats.vertices,
                                          stats.particles, stats.uploads);
-    ImGui::TextUnformatted(more.c_str());
+    ImGui::TextWrapped("%s", more.c_str());
 }
 
 void DevOverlay::DrawPanel(DevPanel& panel) {

@@ -373,6 +373,10 @@ void SdlDriver::RunFor(double seconds, float framesPerSecond) {
     }
 }
 
+void SdlDriver::HandleEvents() {
+    impl->PumpEvents();
+}
+
 void SdlDriver::RenderFrame(const DrawList* overlay) {
     Impl& d = *impl;
     const Uint64 start = SDL_GetPerformanceCounter();

@@ -48,6 +48,8 @@ class SdlDriver {
     // driver does; the window's quit still ends the run.
     void Step(int frames, float stepSeconds);
     void RunFor(double seconds, float framesPerSecond);
+    // Delivers the window's pending events now, as each frame of Run does.
+    void HandleEvents();
     // Draws the current state (with `overlay` on top) and shows it when the
     // window is visible.
     void RenderFrame(const DrawList* overlay = nullptr);
