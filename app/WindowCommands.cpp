@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "DevPanels.h"
 #include "Showcase.h"
 #include "TempFolder.h"
 #include "UnlockAll.h"
 #include "core/GameApp.h"
 #include "core/Launch.h"
+#include "engine/backend/sdl/DevOverlay.h"
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
@@ -130,6 +132,16 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
     // boot hides what is locked then): nor does a picture of no seconds.
     if (!showcase && engine::Time::FrameCount() == 0)
         driver->Step(1, 1.f / 60.f);
+    if (o.devOverlay) {
+        // A second of frames drawn one by one, so the overlay has a frame
+        // history to plot and its window has settled.
+        AddGamePanels(driver->Overlay().Tools());
+        driver->Overlay().SetVisible(true);
+        for (int i = 0; i < 60; ++i) {
+            driver->Step(1, 1.f / 60.f);
+            driver->RenderFrame();
+        }
+    }
     if (showcase)
         BuildShowcase(*game, resources, size->width, size->height, overlay);
     const bool written = driver->SaveScreenshot(o.out, showcase ? &overlay : nullptr, error);
@@ -156,6 +168,7 @@ bool PlayInWindow(engine::Engine& game, const std::string& sizeText, std::string
     auto driver = engine::sdl::SdlDriver::Open(game, settings, whyNot);
     if (!driver)
         return false;
+    AddGamePanels(driver->Overlay().Tools());
     driver->Run();
     const auto t = driver->LastTiming();
     if (t.samples > 0)

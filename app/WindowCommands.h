@@ -31,6 +31,7 @@ struct ScreenshotOptions {
     bool autoplay = false;
     bool unlockAll = false;
     bool showcase = false;
+    bool devOverlay = false;  // draw the developer overlay over the picture
 };
 
 // Exit status of `island screenshot` when no display or OpenGL is available

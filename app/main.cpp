@@ -215,6 +215,8 @@ int main(int argc, char** argv) {
                       "Unlock every object of the island first (content review)");
     shotCmd->add_flag("--showcase", shot.showcase,
                       "Lay out every sprite and procedural mesh instead of the game");
+    shotCmd->add_flag("--dev-overlay", shot.devOverlay,
+                      "Draw the developer overlay (F1 in play) over the picture");
 
     try {
         app.parse(argc, argv);

@@ -5,9 +5,11 @@
 // The load is the late game: the island with every object unlocked (the
 // camera at its wide pose, fires burning), plus a HUD's worth of UI panels
 // and texts; --meshes adds that many extra low-poly boxes, --new-game keeps
-// the island as a new game has it.
+// the island as a new game has it; --dev-overlay draws the developer overlay
+// (with the state report) over every frame.
 //
 //   bench_render [--frames N] [--size WxH] [--msaa S] [--meshes N] [--ui N] [--no-sea] [--new-game]
+//                [--dev-overlay]
 #include <stdlib.h>
 
 #include <algorithm>
@@ -24,6 +26,8 @@
 #include "core/GameApp.h"
 #include "core/Launch.h"
 #include "core/Send.h"
+#include "core/StateReport.h"
+#include "engine/backend/sdl/DevOverlay.h"
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/log/Log.h"
 #include "engine/render/Mesh.h"
@@ -72,10 +76,12 @@ double Percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
     int frames = 300, width = 540, height = 960, msaa = 0, meshes = 0, ui = 40;
-    bool sea = true, lateGame = true;
+    bool sea = true, lateGame = true, devOverlay = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--no-sea"))
             sea = false;
+        if (!std::strcmp(argv[i], "--dev-overlay"))
+            devOverlay = true;
         if (!std::strcmp(argv[i], "--new-game"))
             lateGame = false;
     }
@@ -118,6 +124,10 @@ int main(int argc, char** argv) {
 
     if (lateGame)
         UnlockEverything(*game, *driver);
+    if (devOverlay) {
+        driver->Overlay().Tools().SetStateProvider([] { return island::BuildStateReport(); });
+        driver->Overlay().SetVisible(true);
+    }
 
     // A HUD's worth of UI quads and text until the HUD is drawn from the
     // scene, and extra boxes when asked.
@@ -163,8 +173,9 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < total.size(); ++i)
         total[i] = logicMs[i] + renderMs[i];
     std::printf("%s\n", driver->Description().c_str());
-    std::printf("%dx%d, %dx MSAA, %s, +%d boxes, %d UI items, %d frames\n", width, height, msaa,
-                lateGame ? "every object unlocked" : "a new game", meshes, ui * 2, frames);
+    std::printf("%dx%d, %dx MSAA, %s, +%d boxes, %d UI items, %d frames%s\n", width, height, msaa,
+                lateGame ? "every object unlocked" : "a new game", meshes, ui * 2, frames,
+                devOverlay ? ", developer overlay shown" : "");
     const auto& st = driver->LastFrameStats();
     std::printf(
         "per frame: %d meshes (%zu vertices), %d merged, %d culled, %d 3D draws, %d quad draws, %d "

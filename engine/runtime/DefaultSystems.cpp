@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Engine.h"
+#include "engine/sdk/LocalAdKit.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -26,6 +27,9 @@ void InstallDefaultSystems(Engine& engine) {
     engine.AddSystem(std::make_unique<TweenSystem>());
     engine.AddSystem(std::make_unique<RenderWorld>());   // animators, particles: after Update
     engine.AddSystem(std::make_unique<PhysicsWorld>());  // colliders: synced by each query
+    // The ad network's callbacks arrive after the updates, as a mobile SDK's
+    // reach the main thread between frames.
+    engine.AddSystem(std::make_unique<sdk::LocalAdKit>());
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "core/GameStateMgr.h"
 #include "core/Launch.h"
 #include "engine/log/Log.h"
+#include "engine/sdk/AdKit.h"
 #include "game/GameReport.h"
 #include "game/WorldReport.h"
 #include "persistence/LocalDataBuffer.h"
@@ -65,6 +66,8 @@ nlohmann::ordered_json BuildStateReport() {
     PutSection(state, "camera", CameraReport());
     PutSection(state, "time", TimeReport());
     state["windows"] = WindowMgr::Instance().OpenNames();
+    if (const engine::sdk::AdKit* ads = engine::sdk::AdKit::Current())
+        state["ads"] = {{"shown", ads->Counts().shown}, {"rewarded", ads->Counts().rewarded}};
     return state;
 }
 

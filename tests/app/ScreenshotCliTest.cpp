@@ -251,4 +251,22 @@ TEST_F(ScreenshotCliTest, PlayWithoutADisplayFallsBackToHeadlessAndSaysSo) {
     EXPECT_TRUE(fs::exists(engine::DataFolder::PrefsFile(data))) << "the game did not run";
 }
 
+TEST_F(ScreenshotCliTest, TheDevOverlayIsDrawnOverThePictureWhenAsked) {
+    const fs::path plain = tmp.Path() / "plain.png", dev = tmp.Path() / "dev.png";
+    RunResult r = Shoot({"screenshot", "--seconds", "3", "--size", "270x480", "--out", plain});
+    if (r.exitCode == noDisplay)
+        GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = Shoot({"screenshot", "--seconds", "2", "--size", "270x480", "--out", dev, "--dev-overlay"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Png a, b;
+    ASSERT_TRUE(a.Load(plain));
+    ASSERT_TRUE(b.Load(dev));
+    // Inside the overlay's dark window, and far below it.
+    auto brightness = [](const unsigned char* p) { return p[0] + p[1] + p[2]; };
+    EXPECT_GT(brightness(a.At(60, 240)), 250) << "the sea is bright";
+    EXPECT_LT(brightness(b.At(60, 240)), 200) << "the overlay's window covers it";
+    EXPECT_NEAR(brightness(a.At(265, 475)), brightness(b.At(265, 475)), 40);
+}
+
 }  // namespace

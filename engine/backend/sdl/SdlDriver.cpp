@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/backend/sdl/DevOverlay.h"
 #include "engine/backend/sdl/GlWindow.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/SdlAudio.h"
@@ -35,6 +36,8 @@ struct SdlDriver::Impl {
     std::unordered_map<SDL_FingerID, int> fingers;  // SDL's finger ids to the input's (1, 2...)
     std::vector<double> renderMs, frameMs;
     Timing timing;
+    std::unique_ptr<DevOverlay> dev;  // destroyed first: it needs the GL context
+    float lastLogicMs = 0.f;          // the engine's last frame, for the overlay
 
     void PumpEvents();
     void UpdateScreen();
@@ -178,6 +181,8 @@ void SdlDriver::Impl::QuitFromWindow() {
 void SdlDriver::Impl::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (appEvents && dev->HandleEvent(e))
+            continue;
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
@@ -242,6 +247,12 @@ void SdlDriver::Impl::Draw(const DrawList* overlay) {
     if (w <= 0 || h <= 0)
         return;
     renderer.Render(engine->GetScene(), engine->GetTime(), overlay, w, h);
+    if (dev->WantsDraw()) {
+        // Over the finished frame, in the same target.
+        renderer.Target().Bind();
+        dev->Render(w, h, renderer.Stats(), engine->GetTime().realtimeSinceStartup);
+        renderer.Target().Resolve();
+    }
 }
 
 SdlDriver::SdlDriver(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
@@ -267,6 +278,7 @@ std::unique_ptr<SdlDriver> SdlDriver::Open(Engine& engine, const WindowSettings&
         return nullptr;
     Log::InfoF("render: {}", impl->window->Description());
     impl->UpdateScreen();
+    impl->dev = std::make_unique<DevOverlay>(impl->window->Handle());
     if (settings.audio) {
         if (auto* system = engine.GetSystem<AudioSystem>()) {
             if (auto device = SdlAudio::Open()) {
@@ -310,6 +322,10 @@ void SdlDriver::Run() {
         d.window->Swap();
         d.renderMs.push_back(static_cast<double>(drawn - logicDone) / frequency * 1000.0);
         d.frameMs.push_back(static_cast<double>(drawn - start) / frequency * 1000.0);
+        d.dev->Tools().Frames().Record(
+            {static_cast<float>(dt * 1000.0),
+             static_cast<float>(static_cast<double>(logicDone - start) / frequency * 1000.0),
+             static_cast<float>(d.renderMs.back())});
         if (!d.window->HasVsync()) {
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
@@ -337,8 +353,12 @@ void SdlDriver::Step(int count, float stepSeconds) {
         // Answer the window system now and then so it never thinks us hung.
         if (i % 64 == 0)
             d.PumpEvents();
+        const Uint64 start = SDL_GetPerformanceCounter();
         d.engine->Frame(stepSeconds);
         ++d.frames;
+        d.lastLogicMs =
+            static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                               static_cast<double>(SDL_GetPerformanceFrequency()) * 1000.0);
     }
     d.appEvents = true;
 }
@@ -353,9 +373,21 @@ void SdlDriver::RunFor(double seconds, float framesPerSecond) {
     }
 }
 
+void SdlDriver::HandleEvents() {
+    impl->PumpEvents();
+}
+
 void SdlDriver::RenderFrame(const DrawList* overlay) {
     Impl& d = *impl;
+    const Uint64 start = SDL_GetPerformanceCounter();
     d.Draw(overlay);
+    if (d.dev->Visible()) {
+        // A simulated frame drawn: its logic and its drawing, without an interval.
+        glFinish();
+        const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                          static_cast<double>(SDL_GetPerformanceFrequency()) * 1000.0;
+        d.dev->Tools().Frames().Record({0.f, d.lastLogicMs, static_cast<float>(ms)});
+    }
     if (d.settings.visible) {
         int w = 0, h = 0;
         d.window->DrawableSize(w, h);
@@ -432,6 +464,10 @@ std::uint64_t SdlDriver::Frames() const {
 
 const std::string& SdlDriver::Description() const {
     return impl->window->Description();
+}
+
+DevOverlay& SdlDriver::Overlay() {
+    return *impl->dev;
 }
 
 const FrameStats& SdlDriver::LastFrameStats() const {

@@ -14,6 +14,8 @@ class Engine;
 
 namespace engine::sdl {
 
+class DevOverlay;
+
 struct WindowSettings {
     int width = 540;  // window points; portrait like a phone
     int height = 960;
@@ -46,6 +48,8 @@ class SdlDriver {
     // driver does; the window's quit still ends the run.
     void Step(int frames, float stepSeconds);
     void RunFor(double seconds, float framesPerSecond);
+    // Delivers the window's pending events now, as each frame of Run does.
+    void HandleEvents();
     // Draws the current state (with `overlay` on top) and shows it when the
     // window is visible.
     void RenderFrame(const DrawList* overlay = nullptr);
@@ -63,6 +67,9 @@ class SdlDriver {
     const FrameStats& LastFrameStats() const;
     // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (offscreen video)".
     const std::string& Description() const;
+    // The developer overlay (F1); the application fills its panels.
+    DevOverlay& Overlay();
+
     // Median and slowest frame render times of the last Run, milliseconds.
     struct Timing {
         double renderMedianMs = 0, renderP99Ms = 0, frameMedianMs = 0, frameP99Ms = 0;

@@ -2,6 +2,7 @@
 
 #include "GameBootFixture.h"
 #include "core/StateReport.h"
+#include "engine/sdk/LocalAdKit.h"
 #include "game/GameMgr.h"
 
 namespace island {
@@ -38,6 +39,22 @@ TEST_F(GameStateReportTest, AFreshFolderShowsTheStartingGameAndASecondRunKeepsIt
     EXPECT_EQ(state["upgrades"][0]["cost"], 120);
     EXPECT_EQ(state["time"]["firstLoginTime"], "2026-12-22 12:00:00");
     EXPECT_EQ(state["time"]["gameTotalTime"], 8);
+}
+
+TEST_F(GameStateReportTest, TheAdsEntryCountsTheAdsShownAndTheRewardsPaid) {
+    Boot();
+    RunFor(2.0);
+    EXPECT_EQ(BuildStateReport()["ads"].dump(), R"({"shown":0,"rewarded":0})");
+    auto* kit = engine::sdk::LocalAdKit::Current();
+    ASSERT_NE(kit, nullptr);
+    kit->Settings().adSeconds = 0.f;
+    ASSERT_TRUE(kit->IsRewardedAdReady());
+    kit->ShowRewardedAd({});
+    Step(1);
+    kit->SetFill(false);
+    kit->ShowRewardedAd({});  // fails: counted as neither
+    Step(1);
+    EXPECT_EQ(BuildStateReport()["ads"].dump(), R"({"shown":1,"rewarded":1})");
 }
 
 }  // namespace
