@@ -173,6 +173,12 @@ TEST_F(IslandCliTest, KillingTheGameAtAnyMomentLeavesTheLastWholeFlush) {
         int status = 0;
         waitpid(pid, &status, 0);
         const int reported = LastFlushed(ReadAll(err));
+        if (!std::filesystem::exists(engine::DataFolder::PrefsFile(data))) {
+            // Killed before the game made its store: nothing was ever flushed.
+            EXPECT_EQ(reported, 0) << "kill " << i;
+            EXPECT_EQ(previous, 0) << "kill " << i << ": the store of an earlier run is gone";
+            continue;
+        }
 
         auto opened = engine::SqlitePrefsStore::Open(engine::DataFolder::PrefsFile(data));
         ASSERT_NE(opened.store, nullptr) << "kill " << i << ": " << opened.error;
