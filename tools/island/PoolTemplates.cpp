@@ -78,15 +78,15 @@ Json Trail() {
             {"playOnAwake", true},
             {"looping", true},
             {"duration", 1},
-            {"startLifetime", Json::array({0.35, 0.6})},
+            {"startLifetime", Json::array({0.5, 0.8})},
             {"startSpeed", Json::array({0.05, 0.25})},
-            {"startSize", Json::array({0.16, 0.28})},
-            {"startColor", Json::array({0.62, 0.96, 1, 0.95})},
+            {"startSize", Json::array({0.5, 0.8})},
+            {"startColor", Json::array({0.45, 0.92, 1, 1})},
             {"colorOverLifetime",
-             Json::array({Json::array({1, 1, 1, 1}), Json::array({0.7, 0.9, 1, 0})})},
-            {"sizeOverLifetime", Json::array({1, 0.1})},
+             Json::array({Json::array({1, 1, 1, 1}), Json::array({0.6, 0.85, 1, 0.35})})},
+            {"sizeOverLifetime", Json::array({1, 0.35})},
             {"gravityModifier", -0.08},
-            {"rateOverTime", 26},
+            {"rateOverTime", 36},
             {"shape", "Sphere"},
             {"shapeRadius", 0.18},
             {"simulationSpace", "World"}};
@@ -118,23 +118,23 @@ Json Splash() {
         {"duration", 1},
         {"startLifetime", Json::array({0.5, 0.9})},
         {"startSpeed", Json::array({0.15, 0.4})},
-        {"startSize", Json::array({0.16, 0.26})},
+        {"startSize", Json::array({0.35, 0.55})},
         {"startColor", Json::array({0.95, 0.99, 1, 0.85})},
         {"colorOverLifetime", Json::array({Json::array({1, 1, 1, 1}), Json::array({1, 1, 1, 0})})},
         {"sizeOverLifetime", Json::array({0.6, 1.4})},
         {"gravityModifier", 0.05},
-        {"rateOverTime", 12},
+        {"rateOverTime", 16},
         {"shape", "Sphere"},
         {"shapeRadius", 0.22},
         {"simulationSpace", "World"}};
     Json drops = foam;
     drops["startLifetime"] = Json::array({0.3, 0.5});
     drops["startSpeed"] = Json::array({0.9, 1.5});
-    drops["startSize"] = Json::array({0.06, 0.11});
+    drops["startSize"] = Json::array({0.14, 0.22});
     drops["startColor"] = Json::array({0.86, 0.97, 1, 1});
     drops["sizeOverLifetime"] = Json::array({1, 0.5});
     drops["gravityModifier"] = 0.6;
-    drops["rateOverTime"] = 14;
+    drops["rateOverTime"] = 18;
     drops["shape"] = "Cone";
     drops["shapeAngle"] = 35;
     drops["shapeRadius"] = 0.15;
