@@ -10,6 +10,14 @@
 
 #include "engine/backend/sdl/DrawList.h"
 #include "engine/backend/sdl/Renderer.h"
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Animator.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "view/art/ArtLibrary.h"
 
 namespace island::app {
@@ -22,15 +30,25 @@ using art::ArtPivot;
 constexpr float kSea = -1.0f;    // sea level
 constexpr float kFloor = -0.7f;  // the land tiles' top
 constexpr float kTile = 3.0f;
-constexpr float kMarkerLift = 0.74f;  // the build marker's tip over the ground in play
+constexpr float kMarkerFoot = 0.14f;  // the build marker's root over the ground in play
 constexpr float kFacing = 205.f;      // turns models' fronts (+Z) towards the camera
 
+// What a template instance is set to show.
+enum class Setup { None, Walk, Swim, Boost };
+
+// One thing laid out: a bare model of the library, or an instance of one of
+// the templates the game's pool hands out (floats, workers, fish, the
+// marker), which the renderer draws as the game does, posed by its animator.
 struct Item {
     const ArtEntry* entry = nullptr;
     glm::vec3 at{0.f};
     float yaw = kFacing;
     float scale = 1.f;
-    std::string label;  // empty: none (the tiles under other models)
+    std::string label;   // empty: none (the tiles under other models)
+    std::string prefab;  // a template under Prefab/ instead of `entry`
+    Setup setup = Setup::None;
+    float reach = 0.6f;                      // how far in front of it the label goes
+    engine::GameObject* instance = nullptr;  // the template's instance, once made
 };
 
 // "Art/Worker0/walk" -> "Worker0 walk", "Art/Float_Wood3" -> "Wood3"; with
@@ -70,20 +88,19 @@ float Centred(std::size_t i, std::size_t count, float pitch) {
     return (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * pitch;
 }
 
+// The bare models shown; floats, workers, fish and the marker come through
+// their templates instead.
 struct Groups {
-    std::vector<const ArtEntry*> land, trees, build, floats, workers, swimmers, fish, boats;
-    const ArtEntry* marker = nullptr;
+    std::vector<const ArtEntry*> land, trees, build, boats;
 };
 
 Groups Sort(const ArtLibrary& lib) {
     Groups g;
     std::vector<const ArtEntry*> seen;
     for (const ArtEntry& e : lib.Entries()) {
-        // A second name for a model already shown is left out, and so are
-        // the second frames of poses (mirror images of the first).
+        // A second name for a model already shown is left out.
         if (std::any_of(seen.begin(), seen.end(),
-                        [&](const ArtEntry* s) { return s->mesh == e.mesh; }) ||
-            std::count(e.name.begin(), e.name.end(), '/') > 2)
+                        [&](const ArtEntry* s) { return s->mesh == e.mesh; }))
             continue;
         seen.push_back(&e);
         if (e.group == "Land")
@@ -92,106 +109,192 @@ Groups Sort(const ArtLibrary& lib) {
             g.trees.push_back(&e);
         else if (e.group == "Build")
             g.build.push_back(&e);
-        else if (e.group == "Marker")
-            g.marker = &e;
-        else if (e.group == "Float")
-            g.floats.push_back(&e);
-        else if (e.group == "Worker")
-            (e.pivot == ArtPivot::Swimmer ? g.swimmers : g.workers).push_back(&e);
-        else if (e.group == "Fish")
-            g.fish.push_back(&e);
         else if (e.group == "Boat")
             g.boats.push_back(&e);
     }
     return g;
 }
 
+Item Template(std::string prefab, glm::vec3 at, float yaw, float scale, std::string label,
+              Setup setup = Setup::None) {
+    Item item;
+    item.prefab = std::move(prefab);
+    item.at = at;
+    item.yaw = yaw;
+    item.scale = scale;
+    item.label = std::move(label);
+    item.setup = setup;
+    return item;
+}
+
+constexpr const char* kFloats[] = {"Wood0", "Wood1",  "Wood2", "Wood3",     "Wood4",
+                                   "Wood5", "Stone0", "Sand0", "DiamondBox"};
+constexpr const char* kFish[] = {"chaetodon_collare", "longnose", "zanclus_cornutus", "zebrasoma"};
+
 // Rows from the back of the picture to the front. The tile rows join into
 // one island, as tiles do in play; models stand on tiles of their own.
 std::vector<Item> Layout(const Groups& g) {
     std::vector<Item> items;
+    auto bare = [&](const ArtEntry* e, glm::vec3 at, float yaw, float scale, std::string label) {
+        Item item;
+        item.entry = e;
+        item.at = at;
+        item.yaw = yaw;
+        item.scale = scale;
+        item.label = std::move(label);
+        items.push_back(std::move(item));
+    };
     auto tile = [&](float x, float z, std::size_t variant) {
         if (!g.land.empty())
-            items.push_back({g.land[variant % g.land.size()], {x, kFloor, z}, 0.f, 1.f, {}});
+            bare(g.land[variant % g.land.size()], {x, kFloor, z}, 0.f, 1.f, {});
     };
     float z = 13.5f;
     for (std::size_t i = 0; i < g.land.size(); ++i)
-        items.push_back({g.land[i],
-                         {Centred(i, g.land.size(), kTile), kFloor, z},
-                         0.f,
-                         1.f,
-                         Label(g.land[i]->name, true)});
+        bare(g.land[i], {Centred(i, g.land.size(), kTile), kFloor, z}, 0.f, 1.f,
+             Label(g.land[i]->name, true));
+    // The trees, and the marker as the game shows it over a spot to build.
     z -= kTile;
-    std::vector<const ArtEntry*> standing = g.trees;
-    if (g.marker)
-        standing.push_back(g.marker);
-    for (std::size_t i = 0; i < standing.size(); ++i) {
-        const float x = Centred(i, standing.size(), kTile);
+    const std::size_t standing = g.trees.size() + 1;
+    for (std::size_t i = 0; i < standing; ++i) {
+        const float x = Centred(i, standing, kTile);
         tile(x, z, i);
-        const bool marker = standing[i] == g.marker;
-        items.push_back({standing[i],
-                         {x, kFloor + (marker ? kMarkerLift * 1.3f : 0.f), z},
-                         kFacing,
-                         1.3f,
-                         Label(standing[i]->name, false)});
+        if (i < g.trees.size()) {
+            bare(g.trees[i], {x, kFloor, z}, kFacing, 1.3f, Label(g.trees[i]->name, false));
+            continue;
+        }
+        // Its arrow is turned to face the game's camera; turned back here
+        // to face this one.
+        items.push_back(
+            Template("BuildTip", {x, kFloor + kMarkerFoot, z}, -38.3f, 1.f, "BuildTip"));
+        items.back().reach = 0.9f;
     }
     z -= kTile;
     for (std::size_t i = 0; i < g.build.size(); ++i) {
         const float x = Centred(i, g.build.size(), kTile);
         tile(x, z, i + 1);
-        items.push_back(
-            {g.build[i], {x, kFloor, z}, kFacing, 1.3f, Label(g.build[i]->name, false)});
+        bare(g.build[i], {x, kFloor, z}, kFacing, 1.3f, Label(g.build[i]->name, false));
     }
     // Floats larger than in play (0.4), so their make can be seen.
     z -= kTile * 1.1f;
-    for (std::size_t i = 0; i < g.floats.size(); ++i)
-        items.push_back({g.floats[i],
-                         {Centred(i, g.floats.size(), 1.6f), kSea, z},
-                         kFacing,
-                         0.62f,
-                         Label(g.floats[i]->name, true)});
-    // Workers twice their size on a strip of land, the swimmers in front.
+    const std::size_t floats = std::size(kFloats);
+    for (std::size_t i = 0; i < floats; ++i) {
+        items.push_back(Template(std::string("Float/") + kFloats[i],
+                                 {Centred(i, floats, 1.6f), kSea, z}, kFacing, 0.62f,
+                                 Label(kFloats[i], true)));
+        items.back().reach = 0.75f;
+    }
+    // Workers twice their size on a strip of land, as their animators pose
+    // them: asleep, walking, walking with the speed boost's trail; the
+    // swimmers with their splash in front.
     z -= kTile * 1.25f;
     for (std::size_t t = 0; t < 5; ++t)
         tile(Centred(t, 5, kTile), z, t * 2);
-    for (std::size_t i = 0; i < g.workers.size(); ++i)
-        items.push_back({g.workers[i],
-                         {Centred(i, g.workers.size(), 2.1f), kFloor, z + 0.2f},
-                         kFacing,
-                         2.f,
-                         Label(g.workers[i]->name, true)});
-    for (std::size_t i = 0; i < g.swimmers.size(); ++i)
-        items.push_back({g.swimmers[i],
-                         {Centred(i, g.swimmers.size(), 3.2f) - 3.f, kSea - 0.4f, z - 2.3f},
-                         kFacing,
-                         2.f,
-                         Label(g.swimmers[i]->name, true)});
-    // Fish over the water (under it they would hide), the boats beside them.
+    struct Pose {
+        Setup setup;
+        const char* name;
+    };
+    const Pose onLand[] = {{Setup::None, "sleep"}, {Setup::Walk, "walk"}, {Setup::Boost, "boost"}};
+    for (int model = 0; model < 2; ++model) {
+        for (int p = 0; p < 3; ++p) {
+            const std::size_t i = static_cast<std::size_t>(model * 3 + p);
+            const std::string name = "Worker" + std::to_string(model);
+            items.push_back(Template("Worker/" + name, {Centred(i, 6, 2.1f), kFloor, z + 0.2f},
+                                     kFacing, 2.f, name + "\n" + onLand[p].name, onLand[p].setup));
+        }
+        const std::string name = "Worker" + std::to_string(model);
+        items.push_back(Template(
+            "Worker/" + name,
+            {Centred(static_cast<std::size_t>(model), 2, 3.2f) - 3.f, kSea - 0.4f, z - 2.3f},
+            kFacing, 2.f, name + "\nswim", Setup::Swim));
+    }
+    // Fish over the water (under it they would be harder to judge), the
+    // boats beside them.
     z -= kTile * 2.1f;
-    for (std::size_t i = 0; i < g.fish.size(); ++i)
-        items.push_back({g.fish[i],
-                         {-6.6f + 2.f * static_cast<float>(i), kSea + 0.5f, z},
-                         240.f,
-                         3.f,
-                         Label(g.fish[i]->name, true)});
+    for (std::size_t i = 0; i < std::size(kFish); ++i)
+        items.push_back(Template(std::string("Fish/") + kFish[i],
+                                 {-6.6f + 2.f * static_cast<float>(i), kSea + 0.5f, z}, 240.f, 1.7f,
+                                 Label(std::string("Art/Fish_") + kFish[i], true)));
     for (std::size_t i = 0; i < g.boats.size(); ++i)
-        items.push_back({g.boats[i],
-                         {2.6f + 3.8f * static_cast<float>(i), kSea, z + 0.3f},
-                         120.f,
-                         1.f,
-                         Label(g.boats[i]->name, false)});
+        bare(g.boats[i], {2.6f + 3.8f * static_cast<float>(i), kSea, z + 0.3f}, 120.f, 1.f,
+             Label(g.boats[i]->name, false));
     return items;
 }
 
-// The corners of every model's bounds, in the world.
+// Puts the template items into the scene, set to show what they are for,
+// and runs the engine a little so animators reach their poses and the
+// effects are under way. Items whose template fails to load are dropped.
+void Instantiate(engine::Engine& engine, std::vector<Item>& items) {
+    for (Item& item : items) {
+        if (item.prefab.empty())
+            continue;
+        engine::GameObject* t = engine.GetResources().LoadTemplate("Prefab/" + item.prefab);
+        if (!t) {
+            engine::Log::ErrorF("showcase: no template Prefab/{}", item.prefab);
+            continue;
+        }
+        item.instance = engine::Instantiate(
+            *t, item.at, glm::angleAxis(glm::radians(item.yaw), glm::vec3(0.f, 1.f, 0.f)));
+        item.instance->transform().SetLocalScale(glm::vec3(item.scale));
+        engine::Transform* model = item.instance->transform().Find("model");
+        auto* anim = model ? model->gameObject().GetComponent<engine::Animator>() : nullptr;
+        if (anim && item.setup != Setup::None) {
+            anim->SetBool("Walk", true);
+            anim->SetBool("OnLand", item.setup != Setup::Swim);
+            anim->SetFloat("MoveSpeed", 1.5f);
+        }
+        if (engine::Transform* trail = item.instance->transform().Find("trailing");
+            trail && item.setup == Setup::Boost)
+            trail->gameObject().SetActive(true);
+        if (item.setup == Setup::Swim) {
+            // As the worker takes it: a child 0.3 over the swimmer, playing.
+            if (engine::GameObject* s =
+                    engine.GetResources().LoadTemplate("Prefab/Worker/swiming")) {
+                engine::GameObject* splash = engine::Instantiate(*s, &item.instance->transform());
+                splash->transform().SetLocalPosition({0.f, 0.3f, 0.f});
+                if (auto* ps = splash->GetComponent<engine::ParticleSystem>())
+                    ps->Play();
+            }
+        }
+    }
+    std::erase_if(items, [](const Item& i) { return !i.prefab.empty() && !i.instance; });
+    // The boosted workers walk the last stretch to their places, so their
+    // trails lie behind them as in play.
+    constexpr int kFrames = 90;
+    const glm::vec3 approach(-3.2f, 0.f, 1.2f);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const float left = 1.f - static_cast<float>(frame + 1) / kFrames;
+        for (Item& item : items) {
+            if (item.setup == Setup::Boost)
+                item.instance->transform().SetPosition(item.at + approach * left);
+        }
+        engine.Frame(1.f / 60.f);
+    }
+}
+
+// The corners of every model's bounds, in the world: a bare model's, or
+// those of every renderer of a template's instance, as it is posed now.
 std::vector<glm::vec3> Corners(const std::vector<Item>& items) {
     std::vector<glm::vec3> out;
-    for (const Item& item : items) {
-        const glm::mat4 m = Model(item);
-        const glm::vec3 lo = item.entry->mesh->bounds.Min(), hi = item.entry->mesh->bounds.Max();
+    auto add = [&](const engine::Bounds& local, const glm::mat4& m) {
+        const glm::vec3 lo = local.Min(), hi = local.Max();
         for (int k = 0; k < 8; ++k) {
             const glm::vec3 p(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
             out.push_back(glm::vec3(m * glm::vec4(p, 1.f)));
+        }
+    };
+    engine::RenderWorld* world = engine::RenderWorld::Current();
+    std::vector<engine::MeshRenderer*> renderers;
+    for (const Item& item : items) {
+        if (item.entry) {
+            add(item.entry->mesh->bounds, Model(item));
+            continue;
+        }
+        renderers.clear();
+        item.instance->GetComponentsInChildren(renderers);
+        for (engine::MeshRenderer* r : renderers) {
+            const engine::MeshPtr& mesh = world ? world->MeshFor(*r) : r->mesh;
+            if (mesh)
+                add(mesh->bounds, r->transform().LocalToWorldMatrix());
         }
     }
     return out;
@@ -280,8 +383,10 @@ engine::sdl::UiDraw Name(const std::string& text, glm::vec2 centre, float unit) 
 
 }  // namespace
 
-int AddArtShowcase(int width, int height, float top, float bottom, engine::sdl::DrawList& out) {
-    const std::vector<Item> items = Layout(Sort(ArtLibrary::Shared()));
+int AddArtShowcase(engine::Engine& engine, int width, int height, float top, float bottom,
+                   engine::sdl::DrawList& out) {
+    std::vector<Item> items = Layout(Sort(ArtLibrary::Shared()));
+    Instantiate(engine, items);
     if (items.empty())
         return 0;
     const engine::sdl::CameraPose pose = Frame(Corners(items), width, height, top, bottom);
@@ -291,17 +396,22 @@ int AddArtShowcase(int width, int height, float top, float bottom, engine::sdl::
         std::min(static_cast<float>(width) / 540.f, static_cast<float>(height) / 960.f);
     int models = 0;
     for (const Item& item : items) {
-        out.meshes.push_back({item.entry->mesh, Model(item), engine::Color{1.f}, nullptr, false});
+        if (item.entry)
+            out.meshes.push_back(
+                {item.entry->mesh, Model(item), engine::Color{1.f}, nullptr, false});
         if (item.label.empty())
             continue;
         ++models;
         // The name just in front of the model's foot; a bare tile's on its
         // far half, clear of the row in front.
-        const engine::Bounds& b = item.entry->mesh->bounds;
-        const float reach = item.entry->pivot == ArtPivot::TileTop
-                                ? -0.6f
-                                : std::min(std::max(b.extents.x, b.extents.z) * item.scale, 1.2f);
-        const glm::vec3 front = item.at + glm::vec3(0.f, 0.f, -reach);
+        float reach = item.reach * item.scale;
+        if (item.entry) {
+            const engine::Bounds& b = item.entry->mesh->bounds;
+            reach = item.entry->pivot == ArtPivot::TileTop
+                        ? -0.6f
+                        : std::min(std::max(b.extents.x, b.extents.z) * item.scale, 1.2f);
+        }
+        const glm::vec3 front = item.at + glm::vec3(0.f, 0.f, -std::min(reach, 1.2f));
         out.ui.push_back(Name(item.label, ToPixels(view, front, width, height), unit));
     }
     return models;

@@ -186,7 +186,8 @@ void BuildShowcase(engine::Engine& engine, const fs::path& resources, int width,
     // Every model over the sea in the upper part, as the game's camera
     // sees the island; the sprites on a panel below.
     const float panelTop = h * 0.6f;
-    const int models = AddArtShowcase(width, height, 96.f * unit, panelTop - 6.f * unit, out);
+    const int models =
+        AddArtShowcase(engine, width, height, 96.f * unit, panelTop - 6.f * unit, out);
 
     const std::vector<NamedSprite> sprites = AtlasSprites(engine, resources);
     out.ui.push_back(Text("Island art", {0.f, 14.f * unit}, {w, 44.f * unit}, 34.f * unit,

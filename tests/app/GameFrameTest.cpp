@@ -77,8 +77,9 @@ TEST_F(GameFrameTest, TheIslandsFirstLandIsSandSurroundedByTealSea) {
     const Rgb sand = PixelAt(top);
     EXPECT_GT(sand.r, sand.b + 40) << sand.r << "," << sand.g << "," << sand.b;
     EXPECT_GT(sand.g, sand.b + 20);
-    // Far out at sea level: teal.
-    const Rgb sea = PixelAt(top + glm::vec3(0.f, -0.35f, -14.f));
+    // Out at sea level beyond the start (land of later stages, not yet
+    // there): teal.
+    const Rgb sea = PixelAt(top + glm::vec3(0.f, -0.35f, 6.f));
     EXPECT_GT(sea.g, sea.r + 50) << sea.r << "," << sea.g << "," << sea.b;
     EXPECT_GT(sea.b, sea.r + 50);
 }

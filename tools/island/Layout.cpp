@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 #include <fmt/format.h>
@@ -18,12 +19,26 @@ constexpr int kMinTiles = 45, kMinObjects = 60;
 constexpr int kMinFires = 4, kMinFish = 3;
 constexpr int kSlotsPerTile = 4;
 
-const std::string& MeshFor(const Description& d, const std::string& key, std::size_t n) {
+// A well-stirred whole number from a few small ones: the same on every
+// machine, so the island looks the same wherever it is generated.
+std::uint32_t Stir(std::uint32_t a, std::uint32_t b, std::uint32_t c = 0) {
+    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 1u) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return h;
+}
+
+// One of the names listed for `key` (a name listed twice comes up twice as
+// often), chosen by `pick`.
+const std::string& MeshFor(const Description& d, const std::string& key, std::uint32_t pick) {
     static const std::string none;
     auto it = d.meshes.find(key);
     if (it == d.meshes.end() || it->second.empty())
         return none;
-    return it->second[n % it->second.size()];
+    return it->second[pick % it->second.size()];
 }
 
 Cost CurveCost(const Description& d, const std::string& type, int stage, int indexInStage) {
@@ -57,7 +72,11 @@ void ReadMap(const Description& d, Island& island, std::vector<std::string>& err
             t.position = d.originPosition +
                          glm::vec3(static_cast<float>(t.cell.x - d.originCell.x) * d.tileSize, 0.f,
                                    static_cast<float>(d.originCell.y - t.cell.y) * d.tileSize);
-            t.mesh = MeshFor(d, "Sand", island.tiles.size());
+            // Tile looks are spread by the cell, so a tile keeps its look
+            // when the map grows elsewhere.
+            t.mesh = MeshFor(
+                d, "Sand",
+                Stir(static_cast<std::uint32_t>(t.cell.x), static_cast<std::uint32_t>(t.cell.y)));
             if (static_cast<int>(island.stages.size()) <= stage)
                 island.stages.resize(stage + 1);
             island.stages[stage].tiles.push_back(static_cast<int>(island.tiles.size()));
@@ -149,7 +168,11 @@ void PlaceObjects(const Description& d, Island& island, const StageSpec& spec,
         p.position = tile.position + glm::vec3(offset.x, 0.f, offset.y);
         p.yaw = static_cast<float>((island.objects.size() * 67) % 360);
         p.cost = o.cost ? *o.cost : CurveCost(d, o.type, spec.stage, static_cast<int>(i));
-        p.mesh = MeshFor(d, o.type, island.objects.size());
+        // A type's looks are spread by where the object stands.
+        p.mesh = MeshFor(
+            d, o.type,
+            Stir(static_cast<std::uint32_t>(tile.cell.x), static_cast<std::uint32_t>(tile.cell.y),
+                 static_cast<std::uint32_t>(tile.slotsUsed)));
         island.stages[spec.stage].objects.push_back(static_cast<int>(island.objects.size()));
         island.objects.push_back(p);
     }

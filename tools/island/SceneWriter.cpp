@@ -1,10 +1,14 @@
 #include "SceneWriter.h"
 
+#include <iterator>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
+
+#include "PoolTemplates.h"
 
 namespace layout {
 
@@ -13,10 +17,11 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr float kSeaHeight = -1.0f;
-constexpr float kTileDepth = 0.6f;   // the land collider reaches this far below the surface
-constexpr float kFireLift = 0.3f;    // flames above the bonfire's foot
-constexpr float kFishDepth = -1.3f;  // fish swim just under the surface
-constexpr float kMarkerSize = 0.8f;
+constexpr float kTileDepth = 0.6f;  // the land collider reaches this far below the surface
+constexpr float kFireLift = 0.3f;   // flames above the bonfire's foot
+// Single fish swim in the fishing band, -3 to -5, at its lighter top where
+// the sea shows them best.
+constexpr float kFishDepths[] = {-3.1f, -3.5f, -3.3f, -3.8f};
 
 // Figures rounded to millimetres, whole numbers written as such.
 Json Num(float v) {
@@ -136,17 +141,25 @@ Json Ground(const Description& d, const Island& island) {
     return {{"name", "Ground"}, {"components", {{{"type", "GroundMgr"}}}}, {"children", children}};
 }
 
-// The fish manager's object with single fish; their behaviour joins later.
+// The fish manager's object with its single fish, each named after its kind
+// (a caught fish's leaping copy is taken from the pool by that name) and
+// built as the pool's fish are; their behaviour joins with the fishing.
 Json Fish(const Description& d) {
     Json children = Json::array();
     const auto& meshes = d.meshes.at("Fish");
     for (std::size_t i = 0; i < d.fish.size(); ++i) {
         const glm::vec2 f = d.fish[i];
-        children.push_back({{"name", fmt::format("Fish{}", i)},
+        const std::string& mesh = meshes[i % meshes.size()];
+        const std::string kind = mesh.rfind("Art/Fish_", 0) == 0 ? mesh.substr(9) : kFishKinds[3];
+        Json model = FishModel(kind.c_str());
+        model["components"][0]["mesh"] = mesh;
+        const float depth = kFishDepths[i % std::size(kFishDepths)];
+        children.push_back({{"name", kind},
                             {"transform",
-                             {{"position", Vec(f.x, kFishDepth, f.y)},
+                             {{"position", Vec(f.x, depth, f.y)},
                               {"rotation", Vec(0.f, static_cast<float>((i * 97) % 360), 0.f)}}},
-                            {"components", {Renderer(meshes[i % meshes.size()])}}});
+                            {"components", FishComponents(kind.c_str())},
+                            {"children", Json::array({model})}});
     }
     return {{"name", "FishMgr"}, {"children", children}};
 }
@@ -195,17 +208,32 @@ Json MainScene(const Description& d, const Island& island) {
     return {{"objects", objects}};
 }
 
+// The marker: an arrow bobbing over a spot on the ground, both turned to
+// face the camera (the arrow leaning back towards it), so that from either
+// camera pose it reads as "tap here". One animator state plays the "bob"
+// frames of both models. Markers stand at -0.56, so the spot at -0.14 lies on
+// the land's top (-0.7), and over the sea where a tile is still to come.
 Json BuildTipTemplate(const Description& d) {
+    const float facing = 180.f + 0.5f * (d.camera.lowRot.y + d.camera.highRot.y);
+    const Json bob = {
+        {"defaultState", "Bob"},
+        {"states", Json::array({{{"name", "Bob"}, {"pose", "bob"}, {"length", 1.1}}})}};
     return {{"name", "BuildTip"},
             {"components",
              {{{"type", "BuildTip"}},
               {{"type", "BoxCollider"},
-               {"size", Vec(kMarkerSize, kMarkerSize * 2.f, kMarkerSize)},
-               {"center", Vec(0.f, kMarkerSize, 0.f)}}}},
+               {"size", Vec(1.4f, 2.2f, 1.4f)},
+               {"center", Vec(0.f, 0.95f, 0.f)}},
+              {{"type", "Animator"}, {"controller", bob}}}},
             {"children",
              {{{"name", "Arrow"},
-               {"transform", {{"position", Vec(0.f, 0.6f, 0.f)}}},
-               {"components", {Renderer(d.meshes.at("BuildTip").front())}}}}}};
+               {"transform",
+                {{"position", Vec(0.f, 0.5f, 0.f)}, {"rotation", Vec(-22.f, facing, 0.f)}}},
+               {"components", {Renderer(d.meshes.at("BuildTip").front())}}},
+              {{"name", "Spot"},
+               {"transform",
+                {{"position", Vec(0.f, -0.125f, 0.f)}, {"rotation", Vec(0.f, facing, 0.f)}}},
+               {"components", {Renderer("Art/BuildSpot")}}}}}};
 }
 
 Json BuildOverTemplate() {

@@ -4,10 +4,11 @@
 //
 //   island_layout [--check] [DESCRIPTION] [RESOURCE_ROOT]
 //
-// Writes scenes/Main.json, Prefab/BuildTip.json and Prefab/Particles/BuildOver.json
-// under RESOURCE_ROOT, and prints the stages with their costs and what the
-// steady-player model makes of them. With --check it writes nothing and
-// fails when the files there differ from what it would write.
+// Writes scenes/Main.json, Prefab/BuildTip.json, Prefab/Particles/BuildOver.json
+// and the pooled templates of floats, workers and fish (Prefab/Float,
+// Prefab/Worker, Prefab/Fish) under RESOURCE_ROOT, and prints the stages with their costs and what
+// the steady-player model makes of them. With --check it writes nothing and fails when the files
+// there differ from what it would write.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "Description.h"
 #include "Estimate.h"
 #include "Layout.h"
+#include "PoolTemplates.h"
 #include "SceneWriter.h"
 
 namespace {
@@ -96,11 +98,13 @@ int main(int argc, char** argv) {
         layout::FormatHours(e.landDone).c_str(), e.level, e.waveLevel, e.speedLevel, e.workerLevel,
         layout::FormatHours(e.allDone).c_str());
 
-    const std::vector<std::pair<fs::path, nlohmann::ordered_json>> files{
+    std::vector<std::pair<fs::path, nlohmann::ordered_json>> files{
         {root / "scenes/Main.json", layout::MainScene(*description, island)},
         {root / "Prefab/BuildTip.json", layout::BuildTipTemplate(*description)},
         {root / "Prefab/Particles/BuildOver.json", layout::BuildOverTemplate()},
     };
+    for (auto& [path, doc] : layout::PoolTemplates())
+        files.emplace_back(root / path, std::move(doc));
     int failures = 0;
     for (const auto& [file, doc] : files) {
         if (check) {

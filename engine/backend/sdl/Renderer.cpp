@@ -292,6 +292,7 @@ void Renderer::UseLit(LitProgram& program) {
     shader.Set("u_skyAmbient", lighting.skyAmbient);
     shader.Set("u_groundAmbient", lighting.groundAmbient);
     shader.Set("u_texture", 0);
+    shader.Set("u_seaLevel", seaLevelForLit);
 }
 
 void Renderer::DrawOne(const MeshDraw& d, const LitProgram& program) {
@@ -515,6 +516,12 @@ void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCa
         focus = (view.eye.y - environment.seaLevel) / -view.forward.y;
     const float start = std::max(environment.fogStart, std::min(focus, 400.f) * 1.3f);
     view.fog = {start, start + (environment.fogEnd - environment.fogStart)};
+    // The sea sits at the height of the scene's "water" object when there is one.
+    const bool drawSea = worldCamera && (!extra || extra->drawSea);
+    float seaLevel = environment.seaLevel;
+    if (GameObject* w = drawSea ? scene.Find("water") : nullptr)
+        seaLevel = w->transform().Position().y;
+    seaLevelForLit = drawSea ? seaLevel : -1e9f;
     opaque.clear();
     transparent.clear();
     if (world)
@@ -539,15 +546,16 @@ void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCa
     DrawMeshes(opaque, false);
 
     if (worldCamera) {
-        if (!extra || extra->drawSea) {
-            // The sea sits at the height of the scene's "water" object when there is one.
-            float seaLevel = environment.seaLevel;
-            if (GameObject* w = scene.Find("water"))
-                seaLevel = w->transform().Position().y;
+        if (drawSea) {
             shores.clear();
             if (world)
                 GatherShores(*world, seaLevel);
+            // What the opaque pass left under the sea shows through it by its
+            // alpha (0 where nothing is: the clear's); the sea's alpha is 1.
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
             DrawSea(time.time, seaLevel);
+            glDisable(GL_BLEND);
         }
         DrawSky();
     }
@@ -592,7 +600,7 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
     ui.Begin();
 
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(lighting.horizon.r, lighting.horizon.g, lighting.horizon.b, 1.f);
+    glClearColor(lighting.horizon.r, lighting.horizon.g, lighting.horizon.b, 0.f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -619,7 +627,8 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
             glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
             glDepthMask(GL_TRUE);
             if (camera == worldCamera) {
-                glClearColor(lighting.horizon.r, lighting.horizon.g, lighting.horizon.b, 1.f);
+                // Alpha 0: nothing under the sea there (see DrawCamera).
+                glClearColor(lighting.horizon.r, lighting.horizon.g, lighting.horizon.b, 0.f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             } else if (camera->clearFlags == CameraClearFlags::SolidColor) {
                 const Color& c = camera->backgroundColor;

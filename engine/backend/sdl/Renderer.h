@@ -136,6 +136,9 @@ class Renderer {
     Shader water;
     GpuMesh sea;
     float seaCell = 1.25f;
+    // The height of the sea the current camera draws, for the lit programs:
+    // what lies under it shows through. Far below everything otherwise.
+    float seaLevelForLit = -1e9f;
     int msaa = 4;
     View view;
     FrameStats stats;

@@ -18,6 +18,7 @@ uniform vec3 u_groundAmbient;
 uniform vec3 u_cameraPos;
 uniform vec2 u_fogRange;
 uniform vec3 u_fogColor;
+uniform float u_seaLevel;     // the sea drawn over this pass, or far below everything
 #ifdef LIT_TEXTURED
 out vec4 v_color;
 out vec2 v_uv;
@@ -35,8 +36,17 @@ void main() {
     vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
     // Sunlit tops come out near the base colour, shaded sides darker.
     vec3 light = ambient + u_lightColor * diffuse * 0.65;
-    float fog = smoothstep(u_fogRange.x, u_fogRange.y, distance(world.xyz, u_cameraPos));
+    float eyeDistance = distance(world.xyz, u_cameraPos);
+    float fog = smoothstep(u_fogRange.x, u_fogRange.y, eyeDistance);
     vec4 base = u_color * a_color;
+    // Under the sea, alpha says how much of this shows through the water
+    // (the sea blends by it): most just under the surface, fading with the
+    // depth, and with a flatter view and the haze, as real water does.
+    float depth = u_seaLevel - world.y;
+    if (depth > 0.0) {
+        float steep = clamp((u_cameraPos.y - world.y) / max(eyeDistance, 1e-3), 0.0, 1.0);
+        base.a *= 0.72 * exp(-0.2 * depth) * smoothstep(0.15, 0.6, steep) * (1.0 - fog);
+    }
 #ifdef LIT_TEXTURED
     v_color = vec4(base.rgb * light, base.a);
     v_uv = a_uv;
@@ -159,6 +169,8 @@ in float v_fog;
 uniform vec3 u_fogColor;
 layout(location = 0) out vec4 o_color;
 void main() {
+    // Blended over what the opaque pass left by its alpha: the sea covers
+    // open water fully and lets what lies under it show (see the lit shader).
     o_color = vec4(mix(v_color, u_fogColor, v_fog), 1.0);
 }
 )";

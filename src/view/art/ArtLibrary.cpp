@@ -31,6 +31,11 @@ struct Builder {
     }
 };
 
+engine::Mesh Renamed(engine::Mesh mesh, std::string name) {
+    mesh.name = std::move(name);
+    return mesh;
+}
+
 }  // namespace
 
 ArtLibrary ArtLibrary::Build() {
@@ -49,7 +54,17 @@ ArtLibrary ArtLibrary::Build() {
     b.Add("Build", ArtPivot::Ground, Bonfire());
     b.Add("Build", ArtPivot::Ground, Bridge());
     b.Add("Build", ArtPivot::Ground, Building());
+    // The marker bobs through the frames of its "bob" pose, the spot swelling
+    // under it; the pose's first frame is the model at rest, as a mesh of
+    // its own (the renderer tells a model and its poses apart by mesh).
     b.Add("Marker", ArtPivot::Tip, BuildTip());
+    b.Add("Marker", ArtPivot::Ground, BuildSpot());
+    b.Add("Marker", ArtPivot::Tip, Renamed(BuildTip(), "Art/BuildTip/bob"));
+    b.Add("Marker", ArtPivot::Ground, Renamed(BuildSpot(), "Art/BuildSpot/bob"));
+    for (int frame = 1; frame < kMarkerBobFrames; ++frame) {
+        b.Add("Marker", ArtPivot::Tip, BuildTip(frame));
+        b.Add("Marker", ArtPivot::Ground, BuildSpot(frame));
+    }
 
     for (int look = 0; look < kWoodFloatLooks; ++look)
         b.Add("Float", ArtPivot::WaterLine, WoodFloat(look));

@@ -21,8 +21,14 @@ engine::Mesh Crops();
 engine::Mesh Bonfire();
 engine::Mesh Bridge();
 engine::Mesh Building();
-// The marker over the next things to build: its tip at the origin.
-engine::Mesh BuildTip();
+// The marker over the next things to build: an arrow pointing down with its
+// tip at the origin, facing +Z, and the spot on the ground under it. Frames
+// 1 .. kMarkerBobFrames - 1 ("<name>/bob/<frame>") lift the arrow by up to
+// kMarkerBob and swell the spot as it comes down; frame 0 is the model itself.
+inline constexpr int kMarkerBobFrames = 8;
+inline constexpr float kMarkerBob = 0.2f;
+engine::Mesh BuildTip(int frame = 0);
+engine::Mesh BuildSpot(int frame = 0);
 
 // Floats, at the water line; drawn at the pool's 0.4 scale.
 inline constexpr int kWoodFloatLooks = 6;

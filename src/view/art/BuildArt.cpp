@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -256,15 +258,88 @@ engine::Mesh Building() {
     return m;
 }
 
-engine::Mesh BuildTip() {
-    MeshBuilder b("Art/BuildTip");
-    // A chunky green arrow pointing down at the spot, its tip at the origin;
-    // the pale tops show it from the high camera against the sand.
+namespace {
+
+// A convex outline grown outwards by `by` on every side (either winding).
+std::vector<glm::vec2> Grown(const std::vector<glm::vec2>& outline, float by) {
+    const std::size_t n = outline.size();
+    float area = 0.f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec2 a = outline[i], c = outline[(i + 1) % n];
+        area += a.x * c.y - c.x * a.y;
+    }
+    const float turn = area > 0.f ? 1.f : -1.f;  // outward is right of a counter-clockwise edge
+    auto outward = [&](std::size_t i) {
+        const glm::vec2 d = glm::normalize(outline[(i + 1) % n] - outline[i]);
+        return glm::vec2(d.y, -d.x) * turn;
+    };
+    std::vector<glm::vec2> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        // The corner moves along the sum of its two edges' normals, far
+        // enough that both edges move by `by`.
+        const glm::vec2 a = outward((i + n - 1) % n), c = outward(i);
+        const glm::vec2 mid = glm::normalize(a + c);
+        out[i] = outline[i] + mid * (by / glm::dot(mid, c));
+    }
+    return out;
+}
+
+// The marker's arrow, drawn in the XY plane, pointing down; its front
+// (+Z) in green framed by a white border behind it, so it reads on sand and
+// on sea alike. The border's tip is at (0, lift, 0).
+void MarkerArrow(MeshBuilder& b, float lift) {
+    constexpr float kBorder = 0.08f, kThick = 0.18f, kBehind = 0.03f;
+    const std::vector<glm::vec2> head = {{0.f, 0.f}, {0.52f, 0.54f}, {-0.52f, 0.54f}};
+    const std::vector<glm::vec2> shaft = {
+        {-0.2f, 0.44f}, {0.2f, 0.44f}, {0.2f, 1.05f}, {-0.2f, 1.05f}};
+    // How far the border's tip reaches below the green one.
+    const float below = kBorder / std::sin(std::atan2(0.52f, 0.54f));
+    // Plate outlines lie in its XZ plane and it grows along +Y: turned so
+    // the outline's second axis is up and the thickness runs along -Z, its
+    // front face at `front`.
+    auto plate = [&](const std::vector<glm::vec2>& outline, float front, const Color& face,
+                     const Color& edge) {
+        const glm::mat4 m = At({0.f, lift + below, front}, {-90.f, 0.f, 0.f});
+        Plate(b, m, outline, kThick, Shade(face, 0.8f), face, edge);
+    };
+    // The border lies just behind the green, so it frames it all round
+    // from any angle the camera sees it at.
+    const float front = kThick * 0.5f;
+    plate(head, front, pal::kBuildGreen, pal::kBuildPale);
+    plate(shaft, front, pal::kBuildGreen, pal::kBuildPale);
+    plate(Grown(head, kBorder), front - kBehind, pal::kWhite, pal::kWhite);
+    plate(Grown(shaft, kBorder), front - kBehind, pal::kWhite, pal::kWhite);
+}
+
+// How far through its bob (0 at rest, 1 at the top) a frame of the marker is.
+float BobPhase(int frame) {
+    const float t = static_cast<float>(frame) / static_cast<float>(kMarkerBobFrames);
+    return 0.5f - 0.5f * std::cos(t * 2.f * kPi);
+}
+
+std::string BobName(const char* base, int frame) {
+    return frame == 0 ? std::string(base) : std::string(base) + "/bob/" + std::to_string(frame);
+}
+
+}  // namespace
+
+engine::Mesh BuildTip(int frame) {
+    MeshBuilder b(BobName("Art/BuildTip", frame));
+    MarkerArrow(b, kMarkerBob * BobPhase(frame));
+    return b.Build();
+}
+
+engine::Mesh BuildSpot(int frame) {
+    MeshBuilder b(BobName("Art/BuildSpot", frame));
+    // A flat target on the ground under the arrow: a white edge, a green
+    // ring and a pale middle; it swells a little as the arrow comes down.
+    const float s = 1.f + 0.1f * (1.f - BobPhase(frame));
+    constexpr float kHeight = 0.035f;
     Lathe(b, glm::mat4(1.f),
-          {Ring(0.f, 0.f, pal::kBuildGreen), Ring(0.4f, 0.43f, pal::kBuildGreen, pal::kBuildPale)},
-          4, {.phase = 0.5f});
-    Block(b, At({0.f, 0.36f, 0.f}), {0.13f, 0.13f}, {0.13f, 0.13f}, 0.46f, pal::kBuildGreenDark,
-          pal::kBuildPale);
+          {Ring(0.f, 0.2f * s, pal::kWhite), Ring(0.f, 0.52f * s, pal::kWhite),
+           Ring(kHeight, 0.52f * s, pal::kWhite), Ring(kHeight, 0.45f * s, pal::kBuildGreen),
+           Ring(kHeight, 0.28f * s, pal::kBuildPale, pal::kBuildPale)},
+          16);
     return b.Build();
 }
 

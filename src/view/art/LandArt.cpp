@@ -148,8 +148,9 @@ engine::Mesh LandTile(TileLook look) {
     Top(b, rng);
 
     Skirt(b, rng);
-    // Small things between the four build spots (at +-0.75, +-0.75), sunk a
-    // little into the sand so nothing floats.
+    // Small things between the four build spots (at +-0.75, +-0.75) and clear
+    // of the middle, where a worker rests; sunk a little into the sand so
+    // nothing floats.
     const glm::vec3 sink(0.f, -0.02f, 0.f);
     switch (look) {
         case TileLook::Plain:
@@ -164,7 +165,7 @@ engine::Mesh LandTile(TileLook look) {
                  {0.07f, 0.05f, 0.09f}, 5, 2, 0.05f, 5, pal::kCream);
             break;
         case TileLook::Grass:
-            GrassTuft(b, glm::vec3(0.05f, 0.06f, 0.05f), 0.26f, rng);
+            GrassTuft(b, glm::vec3(1.16f, 0.f, 0.42f), 0.26f, rng);
             GrassTuft(b, glm::vec3(-1.15f, 0.f, 0.1f), 0.2f, rng);
             GrassTuft(b, glm::vec3(0.1f, 0.f, -1.15f), 0.22f, rng);
             break;

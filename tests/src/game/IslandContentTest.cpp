@@ -256,9 +256,21 @@ TEST_F(IslandContentTest, TheSceneHoldsWhatTheManagersLookFor) {
     const Json* fish = Child(Objects(), "FishMgr");
     ASSERT_NE(fish, nullptr);
     EXPECT_GE((*fish)["children"].size(), 3u);
+    // Single fish are named after their kind (a caught one's leaping copy is
+    // taken from the pool by that name), swim in the fishing band and can be
+    // picked.
+    const std::set<std::string> kinds = {"chaetodon_collare", "longnose", "zanclus_cornutus",
+                                         "zebrasoma"};
     for (const Json& f : (*fish)["children"]) {
-        EXPECT_NE(Component(f, "MeshRenderer"), nullptr);
-        EXPECT_LT(PositionOf(f).y, -1.f) << "under the surface";
+        const std::string name = f.value("name", "");
+        EXPECT_TRUE(kinds.count(name)) << name;
+        EXPECT_NE(Component(f, "BoxCollider"), nullptr) << name;
+        ASSERT_TRUE(f.contains("children")) << name;
+        const Json* model = Child(f["children"], "model");
+        ASSERT_NE(model, nullptr) << name;
+        EXPECT_NE(Component(*model, "MeshRenderer"), nullptr) << name;
+        EXPECT_LE(PositionOf(f).y, -3.f) << name;
+        EXPECT_GE(PositionOf(f).y, -5.f) << name;
     }
     const Json* camera = Child(Objects(), "Main Camera");
     ASSERT_NE(camera, nullptr);

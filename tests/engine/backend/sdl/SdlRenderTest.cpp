@@ -2,6 +2,7 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "OffscreenGl.h"
 #include "engine/backend/sdl/DrawList.h"
@@ -129,6 +130,44 @@ TEST_F(OffscreenGlTest, AMeshIsLitInItsOwnColourInFrontOfTheSea) {
     // The sunlit top is brighter than the front, and neither is washed out.
     EXPECT_GT(top.r, front.r + 20);
     EXPECT_LT(top.g, 90);
+}
+
+// Shallow water shows what lies under it, less the deeper it lies; open water
+// with nothing under it keeps the sea's own colour.
+TEST_F(OffscreenGlTest, WhatLiesUnderTheSeaShowsThroughFadingWithDepth) {
+    const engine::sdl::View view = engine::sdl::Renderer::MakeView({}, width, height);
+    const float depths[] = {0.5f, 2.5f, 5.f};  // below the sea (at -1)
+    const float xs[] = {-5.f, 0.f, 5.f};
+    engine::sdl::DrawList overlay;
+    for (int i = 0; i < 3; ++i)
+        overlay.meshes.push_back(
+            {Cube(3.5f, {0.95f, 0.1f, 0.1f, 1.f}),
+             glm::translate(glm::mat4(1.f), {xs[i], -1.f - depths[i] - 1.75f, 0.f}),
+             engine::Color{1.f}});
+    const Picture plain = Shoot();
+    const Picture p = Shoot(&overlay);
+    auto at = [&](const Picture& pic, glm::vec3 world) {
+        const glm::vec4 clip = view.viewProjection * glm::vec4(world, 1.f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return pic.At(static_cast<int>((ndc.x * 0.5f + 0.5f) * width),
+                      static_cast<int>((0.5f - ndc.y * 0.5f) * height));
+    };
+    int last = 1000;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(depths[i]);
+        const glm::vec3 top(xs[i], -1.f - depths[i], 0.f);
+        const auto c = at(p, top), sea = at(plain, top);
+        const int red = c.r - sea.r;
+        EXPECT_GT(red, 15) << "shows through: " << c.r << "," << c.g << "," << c.b;
+        EXPECT_LT(red, last) << "fainter than the shallower one";
+        EXPECT_GT(c.g, 60) << "under water, not on top of it";
+        last = red;
+    }
+    // Beside them, the same sea as without them.
+    const auto open = at(p, {0.f, -1.f, 8.f}), alone = at(plain, {0.f, -1.f, 8.f});
+    EXPECT_NEAR(open.r, alone.r, 2);
+    EXPECT_NEAR(open.g, alone.g, 2);
+    EXPECT_NEAR(open.b, alone.b, 2);
 }
 
 TEST_F(OffscreenGlTest, BrokenMeshesAreSkippedNotDrawnOutOfBounds) {

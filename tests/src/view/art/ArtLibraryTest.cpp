@@ -21,6 +21,7 @@
 #include "engine/render/RenderWorld.h"
 #include "src/game/GameBootFixture.h"
 #include "view/art/ArtLibrary.h"
+#include "view/art/ArtModels.h"
 
 namespace island::art {
 namespace {
@@ -144,7 +145,24 @@ const Documented kDocumented[] = {
     {"Art/Bonfire", {1.0f, 0.51f, 1.2f}},
     {"Art/Bridge", {1.0f, 0.64f, 1.8f}},
     {"Art/Building", {1.8f, 1.55f, 1.83f}},
-    {"Art/BuildTip", {0.6f, 0.82f, 0.6f}},
+    {"Art/BuildTip", {1.42f, 1.25f, 0.21f}},
+    {"Art/BuildTip/bob", {1.42f, 1.25f, 0.21f}},
+    {"Art/BuildTip/bob/1", {1.42f, 1.25f, 0.21f}},
+    {"Art/BuildTip/bob/2", {1.42f, 1.25f, 0.21f}},
+    {"Art/BuildTip/bob/3", {1.42f, 1.25f, 0.21f}},
+    {"Art/BuildTip/bob/4", {1.42f, 1.25f, 0.21f}},
+    {"Art/BuildTip/bob/5", {1.42f, 1.25f, 0.21f}},
+    {"Art/BuildTip/bob/6", {1.42f, 1.25f, 0.21f}},
+    {"Art/BuildTip/bob/7", {1.42f, 1.25f, 0.21f}},
+    {"Art/BuildSpot", {1.1f, 0.035f, 1.1f}},
+    {"Art/BuildSpot/bob", {1.1f, 0.035f, 1.1f}},
+    {"Art/BuildSpot/bob/1", {1.1f, 0.035f, 1.1f}},
+    {"Art/BuildSpot/bob/2", {1.1f, 0.035f, 1.1f}},
+    {"Art/BuildSpot/bob/3", {1.1f, 0.035f, 1.1f}},
+    {"Art/BuildSpot/bob/4", {1.1f, 0.035f, 1.1f}},
+    {"Art/BuildSpot/bob/5", {1.1f, 0.035f, 1.1f}},
+    {"Art/BuildSpot/bob/6", {1.1f, 0.035f, 1.1f}},
+    {"Art/BuildSpot/bob/7", {1.1f, 0.035f, 1.1f}},
     {"Art/Float_Wood0", {1.96f, 0.61f, 2.18f}},
     {"Art/Float_Wood1", {1.26f, 1.24f, 2.22f}},
     {"Art/Float_Wood2", {1.57f, 1.17f, 2.4f}},
@@ -288,7 +306,10 @@ TEST(ArtLibraryTest, ModelsSitOnTheirOriginsAsTheirPivotsSay) {
                 EXPECT_LT(glm::length(b.center), 0.15f);
                 break;
             case ArtPivot::Tip:
-                EXPECT_NEAR(lo.y, 0.f, 1e-4f);
+                // The tip at the origin, or over it by the lift of a bob frame.
+                EXPECT_GE(lo.y, -1e-4f);
+                EXPECT_LE(lo.y,
+                          (e.name.find("/bob/") == std::string::npos ? 0.f : kMarkerBob) + 1e-4f);
                 ASSERT_TRUE(TopAt(*e.mesh, 0.f, 0.f).has_value());
                 break;
         }
