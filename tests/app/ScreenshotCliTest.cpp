@@ -262,10 +262,19 @@ TEST_F(ScreenshotCliTest, TheDevOverlayIsDrawnOverThePictureWhenAsked) {
     Png a, b;
     ASSERT_TRUE(a.Load(plain));
     ASSERT_TRUE(b.Load(dev));
-    // Inside the overlay's dark window, and far below it.
+    // The overlay's dark window covers the upper part of the picture (its
+    // text and buttons are a small share of it); the bottom corner is clear.
     auto brightness = [](const unsigned char* p) { return p[0] + p[1] + p[2]; };
-    EXPECT_GT(brightness(a.At(60, 240)), 250) << "the sea is bright";
-    EXPECT_LT(brightness(b.At(60, 240)), 200) << "the overlay's window covers it";
+    auto meanBrightness = [&](const Png& png, int x0, int y0, int x1, int y1) {
+        long sum = 0, n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x, ++n)
+                sum += brightness(png.At(x, y));
+        }
+        return static_cast<double>(sum) / static_cast<double>(n);
+    };
+    EXPECT_LT(meanBrightness(b, 20, 60, 250, 400), 0.7 * meanBrightness(a, 20, 60, 250, 400))
+        << "the overlay's window covers it";
     EXPECT_NEAR(brightness(a.At(265, 475)), brightness(b.At(265, 475)), 40);
 }
 
