@@ -129,7 +129,7 @@ Json Splash() {
         {"simulationSpace", "World"}};
     Json drops = foam;
     drops["startLifetime"] = Json::array({0.3, 0.5});
-    drops["startSpeed"] = Json::array({0.9, 1.5});
+    drops["startSpeed"] = Json::array({1.2, 2.0});
     drops["startSize"] = Json::array({0.14, 0.22});
     drops["startColor"] = Json::array({0.86, 0.97, 1, 1});
     drops["sizeOverLifetime"] = Json::array({1, 0.5});

@@ -129,17 +129,20 @@ TEST_F(PoolTemplatesTest, TheSwimmingSplashWaitsToBePlayedAndThenSplashes) {
     RunFor(0.5);
     EXPECT_EQ(ps->ParticleCount(), 0u);
     ps->Play();
-    RunFor(0.5);
-    EXPECT_GT(ps->ParticleCount(), 0u);
     ASSERT_GT(splash->transform().ChildCount(), 0u);
     const auto* drops =
         splash->transform().GetChild(0)->gameObject().GetComponent<engine::ParticleSystem>();
     ASSERT_NE(drops, nullptr);
-    EXPECT_GT(drops->ParticleCount(), 0u) << "played with the root";
-    // The drops are thrown upwards, out of the water.
+    // The drops are thrown upwards, out of the water: the highest of them
+    // over half a second.
     float highest = -1e9f;
-    for (const engine::Particle& p : drops->Particles())
-        highest = std::max(highest, p.position.y);
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        for (const engine::Particle& p : drops->Particles())
+            highest = std::max(highest, p.position.y);
+    }
+    EXPECT_GT(ps->ParticleCount(), 0u);
+    EXPECT_GT(drops->ParticleCount(), 0u) << "played with the root";
     EXPECT_GT(highest, splash->transform().Position().y + 0.1f);
 }
 
