@@ -122,8 +122,12 @@ void FinishView(View& v) {
 }  // namespace
 
 Renderer::~Renderer() {
+    staticLayer.Release();
     GlResourceCache::Free(sea);
     GlResourceCache::Free(merged);
+    staticBatch.Clear();
+    for (GpuMesh& gone : staticBatch.TakeRetired())
+        GlResourceCache::Free(gone);
 }
 
 bool Renderer::Init(std::string& error, int msaaSamples) {
@@ -237,32 +241,181 @@ bool Renderer::InView(const glm::vec3& center, const glm::vec3& extents) const {
     return true;
 }
 
-void Renderer::GatherMeshes(RenderWorld& world, std::uint32_t cullingMask) {
-    for (MeshRenderer* r : world.MeshRenderers()) {
-        GameObject& object = r->gameObject();
-        const int layer = object.Layer();
-        if (layer < 0 || layer > 31 || !((cullingMask >> layer) & 1u))
+// Once a frame, before the cameras: what every renderer draws, where; the
+// settled opaque ones are offered to the static chunks.
+void Renderer::CollectRenderers(RenderWorld* world) {
+    items.clear();
+    staticBatch.Begin();
+    if (world) {
+        for (MeshRenderer* r : world->MeshRenderers()) {
+            GameObject& object = r->gameObject();
+            const int layer = object.Layer();
+            if (layer < 0 || layer > 31)
+                continue;
+            // The animated sea takes the place of the scene's water surface.
+            if (object.Name() == "water")
+                continue;
+            // A model under an animator shows the form of its current pose.
+            const MeshPtr& drawn = world->MeshFor(*r);
+            if (!drawn || drawn->indices.empty())
+                continue;
+            Item item{r,
+                      drawn,
+                      r->transform().LocalToWorldMatrix(),
+                      {},
+                      r->FinalColor(),
+                      r->material ? r->material->texture : nullptr,
+                      layer,
+                      false};
+            item.bounds = drawn->bounds.Transformed(item.model);
+            item.batched = staticBatching && !item.texture && item.color.a >= 0.999f &&
+                           staticBatch.Offer(r, drawn, item.model, item.color, layer, item.bounds);
+            items.push_back(std::move(item));
+        }
+    }
+    staticBatch.End();
+    UploadChunks();
+}
+
+// Chunks rebuilt this frame go to the GPU once; their CPU copies are let go.
+void Renderer::UploadChunks() {
+    for (GpuMesh& gone : staticBatch.TakeRetired())
+        GlResourceCache::Free(gone);
+    for (StaticBatch::Chunk* c : staticBatch.Chunks()) {
+        if (c->uploadedVersion == c->version)
             continue;
-        // The animated sea takes the place of the scene's water surface.
-        if (object.Name() == "water")
+        if (!c->gpu.vao)
+            c->gpu = GlResourceCache::MakeDynamic();
+        glBindVertexArray(c->gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, c->gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(c->vertices.size() * sizeof(GpuVertex)),
+                     c->vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(c->indices.size() * sizeof(std::uint32_t)),
+                     c->indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        c->gpu.indexCount = static_cast<int>(c->indices.size());
+        c->uploadedVersion = c->version;
+        std::vector<GpuVertex>().swap(c->vertices);
+        std::vector<std::uint32_t>().swap(c->indices);
+        ++stats.batchUploads;
+    }
+}
+
+void Renderer::SetStaticBatching(bool on) {
+    staticBatching = on;
+    if (!on) {
+        staticBatch.Clear();
+        for (GpuMesh& gone : staticBatch.TakeRetired())
+            GlResourceCache::Free(gone);
+    }
+}
+
+void Renderer::SetStaticLayer(bool on) {
+    staticLayerOn = on;
+    if (!on) {
+        layerPolicy.Forget();
+        staticLayer.Release();
+    }
+}
+
+// The renderers of one camera's layers that are not in a static chunk.
+void Renderer::GatherMeshes(std::uint32_t cullingMask) {
+    for (const Item& item : items) {
+        if (item.batched || !((cullingMask >> item.layer) & 1u))
             continue;
-        // A model under an animator shows the form of its current pose.
-        const MeshPtr& drawn = world.MeshFor(*r);
-        const Mesh* mesh = drawn.get();
-        if (!mesh || mesh->indices.empty())
-            continue;
-        const glm::mat4 model = r->transform().LocalToWorldMatrix();
-        const Bounds bounds = mesh->bounds.Transformed(model);
-        if (!InView(bounds.center, bounds.extents)) {
+        if (!InView(item.bounds.center, item.bounds.extents)) {
             ++stats.meshesCulled;
             continue;
         }
-        MeshDraw d{drawn, model, r->FinalColor(), r->material ? r->material->texture : nullptr,
-                   false};
+        MeshDraw d{item.mesh, item.model, item.color, item.texture, false};
         if (d.color.a < 0.999f)
-            transparent.push_back({std::move(d), glm::distance(bounds.center, view.eye)});
+            transparent.push_back({std::move(d), glm::distance(item.bounds.center, view.eye)});
         else
             opaque.push_back(std::move(d));
+    }
+}
+
+// The static chunks of the camera's layers that it can see, near to far.
+Renderer::Shown Renderer::DrawStatic(std::uint32_t cullingMask) {
+    Shown shown;
+    visibleChunks.clear();
+    for (const StaticBatch::Chunk* c : staticBatch.Chunks()) {
+        if (!((cullingMask >> c->layer) & 1u) || !c->gpu.vao)
+            continue;
+        if (!InView(c->bounds.center, c->bounds.extents)) {
+            stats.meshesCulled += static_cast<int>(c->members.size());
+            ++stats.chunksCulled;
+            continue;
+        }
+        visibleChunks.emplace_back(glm::distance(c->bounds.center, view.eye), c);
+    }
+    if (visibleChunks.empty())
+        return shown;
+    std::sort(visibleChunks.begin(), visibleChunks.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    UseLit(litPlain);
+    const glm::mat4 identity(1.f);
+    const glm::mat3 normalIdentity(1.f);
+    const glm::vec4 white(1.f);
+    glUniformMatrix4fv(litPlain.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(litPlain.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
+    glUniform4fv(litPlain.color, 1, glm::value_ptr(white));
+    for (const auto& [distance, c] : visibleChunks) {
+        glBindVertexArray(c->gpu.vao);
+        glDrawElements(GL_TRIANGLES, c->gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.meshDraws;
+        ++stats.chunksDrawn;
+        shown.meshes += static_cast<int>(c->members.size());
+        shown.vertices += c->vertexCount;
+    }
+    glBindVertexArray(0);
+    stats.meshesDrawn += shown.meshes;
+    stats.meshesBatched += shown.meshes;
+    stats.vertices += shown.vertices;
+    return shown;
+}
+
+// The world camera's static chunks: drawn, or, while the camera, the light
+// and the chunks stay as they were, copied in from the picture kept of them.
+// Copies between multisampled buffers are not in GLES 3.0, and a GPU draws
+// the chunks faster than it copies them, so only a single-sampled frame
+// keeps one.
+void Renderer::DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera) {
+    if (!worldCamera || !staticLayerOn || msaa != 0 || staticBatch.Chunks().empty()) {
+        DrawStatic(cullingMask);
+        return;
+    }
+    const StaticLayerKey key{view.viewProjection,
+                             view.eye,
+                             view.fog,
+                             view.viewport,
+                             {target.Width(), target.Height()},
+                             cullingMask,
+                             staticBatch.Generation(),
+                             lighting.direction,
+                             lighting.color,
+                             lighting.skyAmbient,
+                             lighting.groundAmbient,
+                             lighting.horizon};
+    switch (layerPolicy.Next(key)) {
+        case StaticLayerPolicy::Step::Reuse:
+            staticLayer.Restore(target.Framebuffer(), view.viewport);
+            ++stats.layersReused;
+            stats.meshesDrawn += kept.meshes;
+            stats.meshesBatched += kept.meshes;
+            stats.vertices += kept.vertices;
+            break;
+        case StaticLayerPolicy::Step::DrawAndKeep:
+            kept = DrawStatic(cullingMask);
+            if (!staticLayer.Keep(target.Framebuffer(), target.Width(), target.Height(),
+                                  view.viewport))
+                SetStaticLayer(false);
+            break;
+        case StaticLayerPolicy::Step::Draw:
+            DrawStatic(cullingMask);
+            break;
     }
 }
 
@@ -517,8 +670,7 @@ void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCa
     view.fog = {start, start + (environment.fogEnd - environment.fogStart)};
     opaque.clear();
     transparent.clear();
-    if (world)
-        GatherMeshes(*world, cullingMask);
+    GatherMeshes(cullingMask);
     if (worldCamera && extra) {
         for (const MeshDraw& d : extra->meshes) {
             if (d.color.a < 0.999f)
@@ -536,6 +688,7 @@ void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCa
     glCullFace(GL_BACK);
     // Front faces come out clockwise through the scene cameras' mirrored view.
     glFrontFace(GL_CW);
+    DrawStaticLayer(cullingMask, worldCamera);
     DrawMeshes(opaque, false);
 
     if (worldCamera) {
@@ -589,6 +742,7 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
     target.Bind();
     RenderWorld* world = RenderWorld::Current();
     Light(world);
+    CollectRenderers(world);
     ui.Begin();
 
     glDisable(GL_SCISSOR_TEST);

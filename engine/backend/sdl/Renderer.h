@@ -16,10 +16,13 @@
 #include "engine/backend/sdl/RenderTarget.h"
 #include "engine/backend/sdl/Shader.h"
 #include "engine/backend/sdl/SpriteBatch.h"
+#include "engine/backend/sdl/StaticBatch.h"
+#include "engine/backend/sdl/StaticLayer.h"
 #include "engine/backend/sdl/UiPass.h"
 
 namespace engine {
 class Camera;
+class MeshRenderer;
 class Scene;
 class RenderWorld;
 struct TimeState;
@@ -93,6 +96,16 @@ class Renderer {
     static bool IsSoftwareRasteriser();
     int Msaa() const { return msaa; }
     void SetMsaa(int samples) { msaa = samples; }
+    // Settled opaque meshes drawn from cached world-space chunks (on by
+    // default); off, every mesh is gathered and merged each frame.
+    void SetStaticBatching(bool on);
+    bool StaticBatching() const { return staticBatching; }
+    const StaticBatch& GetStaticBatch() const { return staticBatch; }
+    // Without multisampling (a software rasteriser), the world camera keeps
+    // the picture of its static chunks and copies it in while the camera,
+    // the light and the chunks stay as they were (on by default).
+    void SetStaticLayer(bool on);
+    bool StaticLayerOn() const { return staticLayerOn; }
 
   private:
     struct Lighting {
@@ -103,11 +116,30 @@ class Renderer {
         MeshDraw draw;
         float distance;
     };
+    // A renderer to draw this frame, as every camera sees it.
+    struct Item {
+        MeshRenderer* renderer;
+        MeshPtr mesh;
+        glm::mat4 model;
+        Bounds bounds;  // world
+        Color color;
+        SpritePtr texture;
+        int layer;
+        bool batched;  // drawn from a static chunk
+    };
 
     void Light(const RenderWorld* world);
     void DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCamera, Scene& scene,
                     const TimeState& time, const DrawList* extra, RenderWorld* world);
-    void GatherMeshes(RenderWorld& world, std::uint32_t cullingMask);
+    void CollectRenderers(RenderWorld* world);
+    void UploadChunks();
+    void GatherMeshes(std::uint32_t cullingMask);
+    struct Shown {
+        int meshes = 0;
+        std::size_t vertices = 0;
+    };
+    Shown DrawStatic(std::uint32_t cullingMask);
+    void DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera);
     void GatherShores(RenderWorld& world, float seaLevel);
     struct LitProgram {
         Shader shader;
@@ -142,6 +174,8 @@ class Renderer {
 
     // Per-frame scratch, kept to avoid allocating every frame.
     std::vector<Camera*> cameras;
+    std::vector<Item> items;
+    std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks;
     std::vector<MeshDraw> opaque;
     std::vector<Transparent> transparent;
     std::vector<MeshDraw> sorted;
@@ -159,6 +193,12 @@ class Renderer {
         float distance;
     };
     std::vector<Billboard> billboards;
+    StaticBatch staticBatch;
+    bool staticBatching = true;
+    StaticLayer staticLayer;
+    StaticLayerPolicy layerPolicy;
+    bool staticLayerOn = true;
+    Shown kept;  // what the kept picture shows, for the stats of a reuse
 };
 
 }  // namespace engine::sdl

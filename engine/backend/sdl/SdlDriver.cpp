@@ -438,6 +438,10 @@ const FrameStats& SdlDriver::LastFrameStats() const {
     return impl->renderer.Stats();
 }
 
+Renderer& SdlDriver::GetRenderer() {
+    return impl->renderer;
+}
+
 SdlDriver::Timing SdlDriver::LastTiming() const {
     return impl->timing;
 }

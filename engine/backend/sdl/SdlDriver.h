@@ -14,6 +14,8 @@ class Engine;
 
 namespace engine::sdl {
 
+class Renderer;
+
 struct WindowSettings {
     int width = 540;  // window points; portrait like a phone
     int height = 960;
@@ -61,6 +63,8 @@ class SdlDriver {
     std::uint64_t Frames() const;
     // Draw calls and other counts of the last frame drawn.
     const FrameStats& LastFrameStats() const;
+    // The renderer, for its settings and caches.
+    Renderer& GetRenderer();
     // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (offscreen video)".
     const std::string& Description() const;
     // Median and slowest frame render times of the last Run, milliseconds.
