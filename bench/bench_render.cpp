@@ -206,10 +206,10 @@ int main(int argc, char** argv) {
     const auto& st = driver->LastFrameStats();
     std::printf(
         "per frame: %d meshes (%zu vertices), %d from %d static chunks (%d culled), %d merged, %d "
-        "culled, %d 3D draws, %d quad draws, %d particles%s\n",
+        "culled, %d sea triangles, %d 3D draws, %d quad draws, %d particles%s\n",
         st.meshesDrawn, st.vertices, st.meshesBatched, st.chunksDrawn, st.chunksCulled,
-        st.meshesMerged, st.meshesCulled, st.meshDraws, st.batchDraws, st.particles,
-        st.layersReused ? ", static layer reused" : "");
+        st.meshesMerged, st.meshesCulled, st.seaTriangles, st.meshDraws, st.batchDraws,
+        st.particles, st.layersReused ? ", static layer reused" : "");
     std::printf("logic   median %6.2f ms  p99 %6.2f ms\n", Percentile(logicMs, 0.5),
                 Percentile(logicMs, 0.99));
     std::printf("render  median %6.2f ms  p99 %6.2f ms\n", Percentile(renderMs, 0.5),

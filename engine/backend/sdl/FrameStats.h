@@ -17,6 +17,7 @@ struct FrameStats {
     int meshesDrawn = 0;       // renderers drawn, merged or not
     std::size_t vertices = 0;  // of the meshes drawn
     int particles = 0;
+    int seaTriangles = 0;     // of the sea's grid blocks in view
     int batchDraws = 0;       // draw calls of quads (sky, particles, labels, UI)
     std::size_t uploads = 0;  // textures and meshes uploaded this frame
 };

@@ -14,6 +14,7 @@
 #include "engine/backend/sdl/FrameStats.h"
 #include "engine/backend/sdl/GlResourceCache.h"
 #include "engine/backend/sdl/RenderTarget.h"
+#include "engine/backend/sdl/SeaGrid.h"
 #include "engine/backend/sdl/Shader.h"
 #include "engine/backend/sdl/SpriteBatch.h"
 #include "engine/backend/sdl/StaticBatch.h"
@@ -106,6 +107,11 @@ class Renderer {
     // the light and the chunks stay as they were (on by default).
     void SetStaticLayer(bool on);
     bool StaticLayerOn() const { return staticLayerOn; }
+    // Chunks holding fewer vertices than this are drawn: copying their
+    // picture in would cost more (docs/rendering.md, Frame cost).
+    void SetStaticLayerMinVertices(std::size_t n) { staticLayerMinVertices = n; }
+    // The sea's grid blocks out of the camera's view are left out (on by default).
+    void SetSeaCulling(bool on) { seaCulling = on; }
 
   private:
     struct Lighting {
@@ -140,6 +146,7 @@ class Renderer {
     };
     Shown DrawStatic(std::uint32_t cullingMask);
     void DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera);
+    glm::ivec4 ChunksOnScreen(std::uint32_t cullingMask) const;
     void GatherShores(RenderWorld& world, float seaLevel);
     struct LitProgram {
         Shader shader;
@@ -152,6 +159,7 @@ class Renderer {
     void DrawMerged();
     void DrawSky();
     void DrawSea(float time, float seaLevel);
+    void DrawSeaBlocks(glm::vec2 center, float seaLevel);
     void DrawParticles(RenderWorld& world, std::uint32_t cullingMask);
     void DrawTextMeshes(RenderWorld& world, std::uint32_t cullingMask);
     void SetFrameUniforms(const Shader& shader) const;
@@ -167,6 +175,9 @@ class Renderer {
     LitProgram lit, litPlain;  // textured, and not
     Shader water;
     GpuMesh sea;
+    std::vector<SeaGrid::Block> seaBlocks;
+    std::vector<SeaGrid::Range> seaRanges;  // scratch
+    bool seaCulling = true;
     float seaCell = 1.25f;
     int msaa = 4;
     View view;
@@ -198,7 +209,9 @@ class Renderer {
     StaticLayer staticLayer;
     StaticLayerPolicy layerPolicy;
     bool staticLayerOn = true;
-    Shown kept;  // what the kept picture shows, for the stats of a reuse
+    std::size_t staticLayerMinVertices = 12000;
+    Shown kept;              // what the kept picture shows, for the stats of a reuse
+    glm::ivec4 keptRect{0};  // the pixels kept: x, y, width, height
 };
 
 }  // namespace engine::sdl

@@ -33,6 +33,8 @@ class StaticDrawTest : public OffscreenGlTest {
         engine::GameObject* sun = engine::GameObject::Create("Directional Light");
         light = sun->AddComponent<engine::Light>();
         sun->transform().SetEulerAngles({50.f, 30.f, 0.f});
+        // A few boxes are cheaper to draw than to copy in; these tests want the copy.
+        R().SetStaticLayerMinVertices(0);
         Step(1);
     }
     engine::MeshRenderer* Box(engine::Color color, glm::vec3 at) {
@@ -180,6 +182,20 @@ TEST_F(StaticDrawTest, AMovingMeshIsDrawnWhereItIsEveryFrame) {
             sdl->RenderFrame();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StaticDrawTest, ChunksTooSmallToBeWorthACopyAreDrawnEveryFrame) {
+    AFewBoxes();
+    R().SetStaticLayerMinVertices(1000);  // the boxes have 72
+    Settle();
+    Shoot();
+    EXPECT_EQ(Stats().meshesBatched, 3);
+    EXPECT_EQ(Stats().layersReused, 0);
+    EXPECT_EQ(Stats().chunksDrawn, 3);
 }
 
 }  // namespace
