@@ -11,6 +11,7 @@
 //   bench_render [--frames N] [--size WxH] [--msaa S] [--meshes N] [--ui N] [--no-sea] [--new-game]
 //                [--dev-overlay]
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,7 @@
 #include "core/Send.h"
 #include "core/StateReport.h"
 #include "engine/backend/sdl/DevOverlay.h"
+#include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/log/Log.h"
 #include "engine/render/Mesh.h"
@@ -67,6 +69,27 @@ void UnlockEverything(engine::Engine& game, engine::sdl::SdlDriver& driver) {
     driver.RunFor(4.0, 60.f);
 }
 
+// CPU time of the calling thread: our own work plus what the GL driver does
+// on this thread (llvmpipe shades vertices and bins triangles here; its
+// rasteriser threads do the pixels while this one waits).
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The frames that count, apart so a profiler can be pointed at them
+// (valgrind --tool=callgrind --toggle-collect=MeasuredRender).
+// Returns this thread's CPU milliseconds up to the wait for the GL.
+[[gnu::noinline]] double MeasuredRender(engine::sdl::SdlDriver& driver,
+                                        const engine::sdl::DrawList& load) {
+    const double cpu = ThreadCpuMs();
+    driver.RenderFrame(&load);
+    const double submitted = ThreadCpuMs() - cpu;
+    driver.WaitForGpu();
+    return submitted;
+}
+
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[static_cast<std::size_t>(std::floor(p * static_cast<double>(v.size() - 1)))];
@@ -76,7 +99,7 @@ double Percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
     int frames = 300, width = 540, height = 960, msaa = 0, meshes = 0, ui = 40;
-    bool sea = true, lateGame = true, devOverlay = false;
+    bool sea = true, lateGame = true, devOverlay = false, staticBatching = true, staticLayer = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--no-sea"))
             sea = false;
@@ -84,6 +107,10 @@ int main(int argc, char** argv) {
             devOverlay = true;
         if (!std::strcmp(argv[i], "--new-game"))
             lateGame = false;
+        if (!std::strcmp(argv[i], "--no-static"))
+            staticBatching = false;
+        if (!std::strcmp(argv[i], "--no-layer"))
+            staticLayer = false;
     }
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--frames"))
@@ -122,6 +149,8 @@ int main(int argc, char** argv) {
         return 3;
     }
 
+    driver->GetRenderer().SetStaticBatching(staticBatching);
+    driver->GetRenderer().SetStaticLayer(staticLayer);
     if (lateGame)
         UnlockEverything(*game, *driver);
     if (devOverlay) {
@@ -156,18 +185,27 @@ int main(int argc, char** argv) {
     }
 
     using clock = std::chrono::steady_clock;
-    std::vector<double> logicMs, renderMs;
-    for (int i = 0; i < frames + 10; ++i) {
+    std::vector<double> logicMs, renderMs, submitCpuMs, renderCpuMs;
+    // The first frames compile shaders and upload meshes, and the island's
+    // objects settle into their static chunks (half a second unchanged).
+    constexpr int warmUp = 60;
+    for (int i = 0; i < frames + warmUp; ++i) {
         const auto a = clock::now();
         driver->Step(1, 1.f / 60.f);
         const auto b = clock::now();
-        driver->RenderFrame(&load);
-        driver->WaitForGpu();
-        const auto c = clock::now();
-        if (i >= 10) {  // the first frames compile shaders and upload
-            logicMs.push_back(std::chrono::duration<double, std::milli>(b - a).count());
-            renderMs.push_back(std::chrono::duration<double, std::milli>(c - b).count());
+        if (i < warmUp) {
+            driver->RenderFrame(&load);
+            driver->WaitForGpu();
+            continue;
         }
+        const double cpu = ThreadCpuMs();
+        const double submitted = MeasuredRender(*driver, load);
+        const auto c = clock::now();
+        const double waited = ThreadCpuMs();
+        logicMs.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+        renderMs.push_back(std::chrono::duration<double, std::milli>(c - b).count());
+        submitCpuMs.push_back(submitted);
+        renderCpuMs.push_back(waited - cpu);
     }
     std::vector<double> total(logicMs.size());
     for (std::size_t i = 0; i < total.size(); ++i)
@@ -178,14 +216,19 @@ int main(int argc, char** argv) {
                 devOverlay ? ", developer overlay shown" : "");
     const auto& st = driver->LastFrameStats();
     std::printf(
-        "per frame: %d meshes (%zu vertices), %d merged, %d culled, %d 3D draws, %d quad draws, %d "
-        "particles\n",
-        st.meshesDrawn, st.vertices, st.meshesMerged, st.meshesCulled, st.meshDraws, st.batchDraws,
-        st.particles);
+        "per frame: %d meshes (%zu vertices), %d from %d static chunks (%d culled), %d merged, %d "
+        "culled, %d sea triangles, %d 3D draws, %d quad draws, %d particles%s\n",
+        st.meshesDrawn, st.vertices, st.meshesBatched, st.chunksDrawn, st.chunksCulled,
+        st.meshesMerged, st.meshesCulled, st.seaTriangles, st.meshDraws, st.batchDraws,
+        st.particles, st.layersReused ? ", static layer reused" : "");
     std::printf("logic   median %6.2f ms  p99 %6.2f ms\n", Percentile(logicMs, 0.5),
                 Percentile(logicMs, 0.99));
     std::printf("render  median %6.2f ms  p99 %6.2f ms\n", Percentile(renderMs, 0.5),
                 Percentile(renderMs, 0.99));
+    std::printf("  of it, this thread's CPU before the wait: median %6.2f ms  p99 %6.2f ms\n",
+                Percentile(submitCpuMs, 0.5), Percentile(submitCpuMs, 0.99));
+    std::printf("  this thread's CPU in all: median %6.2f ms  p99 %6.2f ms\n",
+                Percentile(renderCpuMs, 0.5), Percentile(renderCpuMs, 0.99));
     std::printf("frame   median %6.2f ms  p99 %6.2f ms\n", Percentile(total, 0.5),
                 Percentile(total, 0.99));
     driver->Quit();

@@ -30,6 +30,8 @@ class RenderTarget {
     int Width() const { return width; }
     int Height() const { return height; }
     int Samples() const { return samples; }
+    // The framebuffer the passes draw into.
+    unsigned Framebuffer() const { return drawFbo; }
 
   private:
     bool Create(int w, int h, int s);

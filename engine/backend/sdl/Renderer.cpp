@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/backend/sdl/SeaGrid.h"
 #include "engine/backend/sdl/ShaderSources.h"
 #include "engine/backend/sdl/TextLayout.h"
 #include "engine/object/GameObject.h"
@@ -23,69 +24,25 @@ namespace engine::sdl {
 
 namespace {
 
-// The sea grid: fine cells around its centre, then cells growing with the
-// distance, where facets are small on screen and fade into the haze.
-constexpr int seaFine = 24;    // fine cells on each side of the centre
-constexpr int seaCoarse = 16;  // growing cells beyond them, each side
-constexpr int seaCells = 2 * (seaFine + seaCoarse);
-constexpr float seaGrowth = 1.25f;
-
 constexpr std::size_t mergeLimit = 600;  // vertices; larger meshes keep their own buffers
 
-std::vector<float> SeaOffsets(float cell) {
-    std::vector<float> half{0.f};
-    float x = 0.f, step = cell;
-    for (int i = 0; i < seaFine + seaCoarse; ++i) {
-        if (i >= seaFine)
-            step *= seaGrowth;
-        x += step;
-        half.push_back(x);
-    }
-    std::vector<float> all;
-    for (auto it = half.rbegin(); it != half.rend(); ++it)
-        all.push_back(-*it);
-    all.insert(all.end(), half.begin() + 1, half.end());
-    return all;
-}
-
-GpuMesh MakeSeaGrid(float cell) {
-    const std::vector<float> offsets = SeaOffsets(cell);
-    std::vector<glm::vec2> points;
-    points.reserve(offsets.size() * offsets.size());
-    for (float z : offsets) {
-        for (float x : offsets)
-            points.emplace_back(x, z);
-    }
-    std::vector<std::uint32_t> indices;
-    indices.reserve(seaCells * seaCells * 6);
-    for (int z = 0; z < seaCells; ++z) {
-        for (int x = 0; x < seaCells; ++x) {
-            const auto i = static_cast<std::uint32_t>(z * (seaCells + 1) + x);
-            const auto below = i + seaCells + 1;
-            // Facing up; the diagonal alternates so the facets do not line up.
-            if ((x + z) % 2 == 0) {
-                indices.insert(indices.end(), {i, below, i + 1, i + 1, below, below + 1});
-            } else {
-                indices.insert(indices.end(), {i, below, below + 1, i, below + 1, i + 1});
-            }
-        }
-    }
+GpuMesh Upload(const SeaGrid& grid) {
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(glm::vec2)),
-                 points.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.points.size() * sizeof(glm::vec2)),
+                 grid.points.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(grid.indices.size() * sizeof(std::uint32_t)),
+                 grid.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
     glBindVertexArray(0);
-    g.indexCount = static_cast<int>(indices.size());
+    g.indexCount = static_cast<int>(grid.indices.size());
     return g;
 }
 
@@ -122,8 +79,12 @@ void FinishView(View& v) {
 }  // namespace
 
 Renderer::~Renderer() {
+    staticLayer.Release();
     GlResourceCache::Free(sea);
     GlResourceCache::Free(merged);
+    staticBatch.Clear();
+    for (GpuMesh& gone : staticBatch.TakeRetired())
+        GlResourceCache::Free(gone);
 }
 
 bool Renderer::Init(std::string& error, int msaaSamples) {
@@ -141,7 +102,11 @@ bool Renderer::Init(std::string& error, int msaaSamples) {
         p->normalMatrix = p->shader.Location("u_normalMatrix");
         p->color = p->shader.Location("u_color");
     }
-    sea = MakeSeaGrid(seaCell);
+    {
+        SeaGrid grid = SeaGrid::Make(seaCell);
+        sea = Upload(grid);
+        seaBlocks = std::move(grid.blockList);
+    }
     merged = GlResourceCache::MakeDynamic();
     return true;
 }
@@ -237,32 +202,223 @@ bool Renderer::InView(const glm::vec3& center, const glm::vec3& extents) const {
     return true;
 }
 
-void Renderer::GatherMeshes(RenderWorld& world, std::uint32_t cullingMask) {
-    for (MeshRenderer* r : world.MeshRenderers()) {
-        GameObject& object = r->gameObject();
-        const int layer = object.Layer();
-        if (layer < 0 || layer > 31 || !((cullingMask >> layer) & 1u))
+// Once a frame, before the cameras: what every renderer draws, where; the
+// settled opaque ones are offered to the static chunks.
+void Renderer::CollectRenderers(RenderWorld* world) {
+    items.clear();
+    staticBatch.Begin();
+    if (world) {
+        for (MeshRenderer* r : world->MeshRenderers()) {
+            GameObject& object = r->gameObject();
+            const int layer = object.Layer();
+            if (layer < 0 || layer > 31)
+                continue;
+            // The animated sea takes the place of the scene's water surface.
+            if (object.Name() == "water")
+                continue;
+            // A model under an animator shows the form of its current pose.
+            const MeshPtr& drawn = world->MeshFor(*r);
+            if (!drawn || drawn->indices.empty())
+                continue;
+            Item item{r,
+                      drawn,
+                      r->transform().LocalToWorldMatrix(),
+                      {},
+                      r->FinalColor(),
+                      r->material ? r->material->texture : nullptr,
+                      layer,
+                      false};
+            item.bounds = drawn->bounds.Transformed(item.model);
+            item.batched = staticBatching && !item.texture && item.color.a >= 0.999f &&
+                           staticBatch.Offer(r, drawn, item.model, item.color, layer, item.bounds);
+            items.push_back(std::move(item));
+        }
+    }
+    staticBatch.End();
+    UploadChunks();
+}
+
+// Chunks rebuilt this frame go to the GPU once; their CPU copies are let go.
+void Renderer::UploadChunks() {
+    for (GpuMesh& gone : staticBatch.TakeRetired())
+        GlResourceCache::Free(gone);
+    for (StaticBatch::Chunk* c : staticBatch.Chunks()) {
+        if (c->uploadedVersion == c->version)
             continue;
-        // The animated sea takes the place of the scene's water surface.
-        if (object.Name() == "water")
+        if (!c->gpu.vao)
+            c->gpu = GlResourceCache::MakeDynamic();
+        glBindVertexArray(c->gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, c->gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(c->vertices.size() * sizeof(GpuVertex)),
+                     c->vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(c->indices.size() * sizeof(std::uint32_t)),
+                     c->indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        c->gpu.indexCount = static_cast<int>(c->indices.size());
+        c->uploadedVersion = c->version;
+        std::vector<GpuVertex>().swap(c->vertices);
+        std::vector<std::uint32_t>().swap(c->indices);
+        ++stats.batchUploads;
+    }
+}
+
+void Renderer::SetStaticBatching(bool on) {
+    staticBatching = on;
+    if (!on) {
+        staticBatch.Clear();
+        for (GpuMesh& gone : staticBatch.TakeRetired())
+            GlResourceCache::Free(gone);
+    }
+}
+
+void Renderer::SetStaticLayer(bool on) {
+    staticLayerOn = on;
+    if (!on) {
+        layerPolicy.Forget();
+        staticLayer.Release();
+    }
+}
+
+// The renderers of one camera's layers that are not in a static chunk.
+void Renderer::GatherMeshes(std::uint32_t cullingMask) {
+    for (const Item& item : items) {
+        if (item.batched || !((cullingMask >> item.layer) & 1u))
             continue;
-        // A model under an animator shows the form of its current pose.
-        const MeshPtr& drawn = world.MeshFor(*r);
-        const Mesh* mesh = drawn.get();
-        if (!mesh || mesh->indices.empty())
-            continue;
-        const glm::mat4 model = r->transform().LocalToWorldMatrix();
-        const Bounds bounds = mesh->bounds.Transformed(model);
-        if (!InView(bounds.center, bounds.extents)) {
+        if (!InView(item.bounds.center, item.bounds.extents)) {
             ++stats.meshesCulled;
             continue;
         }
-        MeshDraw d{drawn, model, r->FinalColor(), r->material ? r->material->texture : nullptr,
-                   false};
+        MeshDraw d{item.mesh, item.model, item.color, item.texture, false};
         if (d.color.a < 0.999f)
-            transparent.push_back({std::move(d), glm::distance(bounds.center, view.eye)});
+            transparent.push_back({std::move(d), glm::distance(item.bounds.center, view.eye)});
         else
             opaque.push_back(std::move(d));
+    }
+}
+
+// The static chunks of the camera's layers that it can see, near to far.
+Renderer::Shown Renderer::DrawStatic(std::uint32_t cullingMask) {
+    Shown shown;
+    visibleChunks.clear();
+    for (const StaticBatch::Chunk* c : staticBatch.Chunks()) {
+        if (!((cullingMask >> c->layer) & 1u) || !c->gpu.vao)
+            continue;
+        if (!InView(c->bounds.center, c->bounds.extents)) {
+            stats.meshesCulled += static_cast<int>(c->members.size());
+            ++stats.chunksCulled;
+            continue;
+        }
+        visibleChunks.emplace_back(glm::distance(c->bounds.center, view.eye), c);
+    }
+    if (visibleChunks.empty())
+        return shown;
+    std::sort(visibleChunks.begin(), visibleChunks.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    UseLit(litPlain);
+    const glm::mat4 identity(1.f);
+    const glm::mat3 normalIdentity(1.f);
+    const glm::vec4 white(1.f);
+    glUniformMatrix4fv(litPlain.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(litPlain.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
+    glUniform4fv(litPlain.color, 1, glm::value_ptr(white));
+    for (const auto& [distance, c] : visibleChunks) {
+        glBindVertexArray(c->gpu.vao);
+        glDrawElements(GL_TRIANGLES, c->gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.meshDraws;
+        ++stats.chunksDrawn;
+        shown.meshes += static_cast<int>(c->members.size());
+        shown.vertices += c->vertexCount;
+    }
+    glBindVertexArray(0);
+    stats.meshesDrawn += shown.meshes;
+    stats.meshesBatched += shown.meshes;
+    stats.vertices += shown.vertices;
+    return shown;
+}
+
+// The pixels (x, y, width, height) of the view that the chunks of the
+// camera's layers may cover: their boxes' corners on screen, a pixel wider.
+// The whole view when a box reaches behind the camera.
+glm::ivec4 Renderer::ChunksOnScreen(std::uint32_t cullingMask) const {
+    const glm::ivec4 vp = view.viewport;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const StaticBatch::Chunk* c : staticBatch.Chunks()) {
+        if (!((cullingMask >> c->layer) & 1u) || !InView(c->bounds.center, c->bounds.extents))
+            continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign((corner & 1) ? 1.f : -1.f, (corner & 2) ? 1.f : -1.f,
+                                 (corner & 4) ? 1.f : -1.f);
+            const glm::vec4 clip =
+                view.viewProjection * glm::vec4(c->bounds.center + sign * c->bounds.extents, 1.f);
+            if (clip.w <= 1e-4f)
+                return vp;
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            const glm::vec2 px =
+                glm::vec2(vp.x, vp.y) + (ndc * 0.5f + 0.5f) * glm::vec2(vp.z, vp.w);
+            lo = glm::min(lo, px);
+            hi = glm::max(hi, px);
+        }
+    }
+    if (lo.x > hi.x)
+        return glm::ivec4(0);
+    const int x0 = std::max(vp.x, static_cast<int>(std::floor(lo.x)) - 1);
+    const int y0 = std::max(vp.y, static_cast<int>(std::floor(lo.y)) - 1);
+    const int x1 = std::min(vp.x + vp.z, static_cast<int>(std::ceil(hi.x)) + 1);
+    const int y1 = std::min(vp.y + vp.w, static_cast<int>(std::ceil(hi.y)) + 1);
+    if (x1 <= x0 || y1 <= y0)
+        return glm::ivec4(0);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The world camera's static chunks: drawn, or, while the camera, the light
+// and the chunks stay as they were, copied in from the picture kept of them.
+// Copies between multisampled buffers are not in GLES 3.0, and a GPU draws
+// the chunks faster than it copies them, so only a single-sampled frame
+// keeps one.
+void Renderer::DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera) {
+    std::size_t vertices = 0;
+    for (const StaticBatch::Chunk* c : staticBatch.Chunks())
+        vertices += c->vertexCount;
+    if (!worldCamera || !staticLayerOn || msaa != 0 || vertices == 0 ||
+        vertices < staticLayerMinVertices) {
+        DrawStatic(cullingMask);
+        return;
+    }
+    const StaticLayerKey key{view.viewProjection,
+                             view.eye,
+                             view.fog,
+                             view.viewport,
+                             {target.Width(), target.Height()},
+                             cullingMask,
+                             staticBatch.Generation(),
+                             lighting.direction,
+                             lighting.color,
+                             lighting.skyAmbient,
+                             lighting.groundAmbient,
+                             lighting.horizon};
+    switch (layerPolicy.Next(key)) {
+        case StaticLayerPolicy::Step::Reuse:
+            if (keptRect.z > 0 && keptRect.w > 0)
+                staticLayer.Restore(target.Framebuffer(), keptRect);
+            ++stats.layersReused;
+            stats.meshesDrawn += kept.meshes;
+            stats.meshesBatched += kept.meshes;
+            stats.vertices += kept.vertices;
+            break;
+        case StaticLayerPolicy::Step::DrawAndKeep:
+            kept = DrawStatic(cullingMask);
+            // Only the part of the view the chunks can cover is kept: the
+            // rest is the clear colour, which the frame has already.
+            keptRect = ChunksOnScreen(cullingMask);
+            if (keptRect.z > 0 && keptRect.w > 0 &&
+                !staticLayer.Keep(target.Framebuffer(), target.Width(), target.Height(), keptRect))
+                SetStaticLayer(false);
+            break;
+        case StaticLayerPolicy::Step::Draw:
+            DrawStatic(cullingMask);
+            break;
     }
 }
 
@@ -500,10 +656,33 @@ void Renderer::DrawSea(float time, float seaLevel) {
         glUniform4fv(water.Location("u_shores"), static_cast<GLsizei>(shores.size()),
                      glm::value_ptr(shores.front()));
     }
+    DrawSeaBlocks(center, seaLevel);
+}
+
+// Only the grid's blocks the camera can see: the grid reaches far beyond
+// the view on every side.
+void Renderer::DrawSeaBlocks(glm::vec2 center, float seaLevel) {
+    const float nudge = 0.35f * seaCell + 0.05f;  // how far the shader moves a point, and a margin
+    constexpr float waves = 0.2f;                 // how high the waves reach, and a margin
+    SeaGrid::VisibleRanges(
+        seaBlocks,
+        [&](const SeaGrid::Block& b) {
+            if (!seaCulling)
+                return true;
+            const glm::vec2 lo = center + b.min - nudge, hi = center + b.max + nudge;
+            return InView({(lo.x + hi.x) * 0.5f, seaLevel, (lo.y + hi.y) * 0.5f},
+                          {(hi.x - lo.x) * 0.5f, waves, (hi.y - lo.y) * 0.5f});
+        },
+        seaRanges);
     glBindVertexArray(sea.vao);
-    glDrawElements(GL_TRIANGLES, sea.indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const SeaGrid::Range& r : seaRanges) {
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(std::uintptr_t{r.first} * sizeof(std::uint32_t)));
+        ++stats.meshDraws;
+        stats.seaTriangles += static_cast<int>(r.count / 3);
+    }
     glBindVertexArray(0);
-    ++stats.meshDraws;
 }
 
 void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCamera, Scene& scene,
@@ -524,8 +703,7 @@ void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCa
     seaLevelForLit = drawSea ? seaLevel : -1e9f;
     opaque.clear();
     transparent.clear();
-    if (world)
-        GatherMeshes(*world, cullingMask);
+    GatherMeshes(cullingMask);
     if (worldCamera && extra) {
         for (const MeshDraw& d : extra->meshes) {
             if (d.color.a < 0.999f)
@@ -543,6 +721,7 @@ void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCa
     glCullFace(GL_BACK);
     // Front faces come out clockwise through the scene cameras' mirrored view.
     glFrontFace(GL_CW);
+    DrawStaticLayer(cullingMask, worldCamera);
     DrawMeshes(opaque, false);
 
     if (worldCamera) {
@@ -597,6 +776,7 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
     target.Bind();
     RenderWorld* world = RenderWorld::Current();
     Light(world);
+    CollectRenderers(world);
     ui.Begin();
 
     glDisable(GL_SCISSOR_TEST);

@@ -14,12 +14,16 @@
 #include "engine/backend/sdl/FrameStats.h"
 #include "engine/backend/sdl/GlResourceCache.h"
 #include "engine/backend/sdl/RenderTarget.h"
+#include "engine/backend/sdl/SeaGrid.h"
 #include "engine/backend/sdl/Shader.h"
 #include "engine/backend/sdl/SpriteBatch.h"
+#include "engine/backend/sdl/StaticBatch.h"
+#include "engine/backend/sdl/StaticLayer.h"
 #include "engine/backend/sdl/UiPass.h"
 
 namespace engine {
 class Camera;
+class MeshRenderer;
 class Scene;
 class RenderWorld;
 struct TimeState;
@@ -93,6 +97,21 @@ class Renderer {
     static bool IsSoftwareRasteriser();
     int Msaa() const { return msaa; }
     void SetMsaa(int samples) { msaa = samples; }
+    // Settled opaque meshes drawn from cached world-space chunks (on by
+    // default); off, every mesh is gathered and merged each frame.
+    void SetStaticBatching(bool on);
+    bool StaticBatching() const { return staticBatching; }
+    const StaticBatch& GetStaticBatch() const { return staticBatch; }
+    // Without multisampling (a software rasteriser), the world camera keeps
+    // the picture of its static chunks and copies it in while the camera,
+    // the light and the chunks stay as they were (on by default).
+    void SetStaticLayer(bool on);
+    bool StaticLayerOn() const { return staticLayerOn; }
+    // Chunks holding fewer vertices than this are drawn: copying their
+    // picture in would cost more (docs/rendering.md, Frame cost).
+    void SetStaticLayerMinVertices(std::size_t n) { staticLayerMinVertices = n; }
+    // The sea's grid blocks out of the camera's view are left out (on by default).
+    void SetSeaCulling(bool on) { seaCulling = on; }
 
   private:
     struct Lighting {
@@ -103,11 +122,31 @@ class Renderer {
         MeshDraw draw;
         float distance;
     };
+    // A renderer to draw this frame, as every camera sees it.
+    struct Item {
+        MeshRenderer* renderer;
+        MeshPtr mesh;
+        glm::mat4 model;
+        Bounds bounds;  // world
+        Color color;
+        SpritePtr texture;
+        int layer;
+        bool batched;  // drawn from a static chunk
+    };
 
     void Light(const RenderWorld* world);
     void DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCamera, Scene& scene,
                     const TimeState& time, const DrawList* extra, RenderWorld* world);
-    void GatherMeshes(RenderWorld& world, std::uint32_t cullingMask);
+    void CollectRenderers(RenderWorld* world);
+    void UploadChunks();
+    void GatherMeshes(std::uint32_t cullingMask);
+    struct Shown {
+        int meshes = 0;
+        std::size_t vertices = 0;
+    };
+    Shown DrawStatic(std::uint32_t cullingMask);
+    void DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera);
+    glm::ivec4 ChunksOnScreen(std::uint32_t cullingMask) const;
     void GatherShores(RenderWorld& world, float seaLevel);
     struct LitProgram {
         Shader shader;
@@ -120,6 +159,7 @@ class Renderer {
     void DrawMerged();
     void DrawSky();
     void DrawSea(float time, float seaLevel);
+    void DrawSeaBlocks(glm::vec2 center, float seaLevel);
     void DrawParticles(RenderWorld& world, std::uint32_t cullingMask);
     void DrawTextMeshes(RenderWorld& world, std::uint32_t cullingMask);
     void SetFrameUniforms(const Shader& shader) const;
@@ -135,6 +175,9 @@ class Renderer {
     LitProgram lit, litPlain;  // textured, and not
     Shader water;
     GpuMesh sea;
+    std::vector<SeaGrid::Block> seaBlocks;
+    std::vector<SeaGrid::Range> seaRanges;  // scratch
+    bool seaCulling = true;
     float seaCell = 1.25f;
     // The height of the sea the current camera draws, for the lit programs:
     // what lies under it shows through. Far below everything otherwise.
@@ -145,6 +188,8 @@ class Renderer {
 
     // Per-frame scratch, kept to avoid allocating every frame.
     std::vector<Camera*> cameras;
+    std::vector<Item> items;
+    std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks;
     std::vector<MeshDraw> opaque;
     std::vector<Transparent> transparent;
     std::vector<MeshDraw> sorted;
@@ -162,6 +207,14 @@ class Renderer {
         float distance;
     };
     std::vector<Billboard> billboards;
+    StaticBatch staticBatch;
+    bool staticBatching = true;
+    StaticLayer staticLayer;
+    StaticLayerPolicy layerPolicy;
+    bool staticLayerOn = true;
+    std::size_t staticLayerMinVertices = 12000;
+    Shown kept;              // what the kept picture shows, for the stats of a reuse
+    glm::ivec4 keptRect{0};  // the pixels kept: x, y, width, height
 };
 
 }  // namespace engine::sdl

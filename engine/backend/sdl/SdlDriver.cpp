@@ -474,6 +474,10 @@ const FrameStats& SdlDriver::LastFrameStats() const {
     return impl->renderer.Stats();
 }
 
+Renderer& SdlDriver::GetRenderer() {
+    return impl->renderer;
+}
+
 SdlDriver::Timing SdlDriver::LastTiming() const {
     return impl->timing;
 }

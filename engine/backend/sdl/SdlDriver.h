@@ -15,6 +15,7 @@ class Engine;
 namespace engine::sdl {
 
 class DevOverlay;
+class Renderer;
 
 struct WindowSettings {
     int width = 540;  // window points; portrait like a phone
@@ -65,6 +66,8 @@ class SdlDriver {
     std::uint64_t Frames() const;
     // Draw calls and other counts of the last frame drawn.
     const FrameStats& LastFrameStats() const;
+    // The renderer, for its settings and caches.
+    Renderer& GetRenderer();
     // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (offscreen video)".
     const std::string& Description() const;
     // The developer overlay (F1); the application fills its panels.

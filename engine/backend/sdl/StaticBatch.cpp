@@ -1,0 +1,195 @@
+#include "engine/backend/sdl/StaticBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+namespace engine::sdl {
+
+bool StaticBatch::Batchable(const Mesh& m) {
+    const std::size_t n = m.positions.size();
+    if (n == 0 || m.indices.empty() || m.indices.size() % 3 != 0 ||
+        (!m.normals.empty() && m.normals.size() != n) ||
+        (!m.colors.empty() && m.colors.size() != n) || (!m.uvs.empty() && m.uvs.size() != n))
+        return false;
+    return std::all_of(m.indices.begin(), m.indices.end(), [n](std::uint32_t i) { return i < n; });
+}
+
+void StaticBatch::Begin() {
+    ++frame;
+    rebuilds = 0;
+}
+
+int StaticBatch::SettleFor(const Entry& e) const {
+    return settings.settleFrames << std::min(e.leaves, settings.maxBackoff);
+}
+
+bool StaticBatch::Offer(const void* key, const MeshPtr& mesh, const glm::mat4& model,
+                        const Color& color, int layer, const Bounds& worldBounds) {
+    auto [it, inserted] = entries.try_emplace(key);
+    Entry& e = it->second;
+    e.seen = frame;
+    const bool same = !inserted && e.mesh == mesh && e.meshVersion == mesh->Version() &&
+                      e.model == model && e.color == color && e.layer == layer;
+    if (!same) {
+        if (e.chunk) {
+            Leave(e);
+            ++e.leaves;
+        }
+        if (e.mesh != mesh || e.meshVersion != mesh->Version())
+            e.checked = false;
+        e.mesh = mesh;
+        e.meshVersion = mesh->Version();
+        e.model = model;
+        e.color = color;
+        e.layer = layer;
+        e.bounds = worldBounds;
+        e.stableFrames = 0;
+        return false;
+    }
+    if (e.chunk)
+        return true;
+    if (++e.stableFrames < SettleFor(e))
+        return false;
+    if (!e.checked) {
+        // Once per mesh version: the chunks trust what they bake.
+        e.batchable = Batchable(*mesh);
+        e.checked = true;
+    }
+    if (!e.batchable)
+        return false;
+    Join(e);
+    return true;
+}
+
+void StaticBatch::Join(Entry& e) {
+    const float size = settings.chunkSize;
+    const ChunkKey key{e.layer, static_cast<int>(std::floor(e.bounds.center.x / size)),
+                       static_cast<int>(std::floor(e.bounds.center.z / size))};
+    auto [it, inserted] = chunks.try_emplace(key);
+    Chunk& c = it->second;
+    if (inserted) {
+        c.layer = e.layer;
+        c.cell = {std::get<1>(key), std::get<2>(key)};
+        chunksChanged = true;
+    }
+    c.members.push_back(&e);
+    c.dirty = true;
+    e.chunk = &c;
+}
+
+void StaticBatch::Leave(Entry& e) {
+    Chunk& c = *e.chunk;
+    std::erase(c.members, &e);
+    c.dirty = true;
+    e.chunk = nullptr;
+}
+
+void StaticBatch::End() {
+    // Renderers not offered this frame have been turned off or have gone.
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it->second.seen != frame) {
+            if (it->second.chunk)
+                Leave(it->second);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = chunks.begin(); it != chunks.end();) {
+        Chunk& c = it->second;
+        if (c.members.empty()) {
+            if (c.gpu.vao || c.gpu.vbo || c.gpu.ibo)
+                retired.push_back(c.gpu);
+            it = chunks.erase(it);
+            chunksChanged = true;
+            ++generation;
+            continue;
+        }
+        if (c.dirty)
+            Rebuild(c);
+        ++it;
+    }
+    if (chunksChanged)
+        ListChunks();
+}
+
+void StaticBatch::Clear() {
+    for (auto& [key, c] : chunks) {
+        if (c.gpu.vao || c.gpu.vbo || c.gpu.ibo)
+            retired.push_back(c.gpu);
+    }
+    chunks.clear();
+    entries.clear();
+    chunkList.clear();
+    chunksChanged = false;
+    ++generation;
+}
+
+void StaticBatch::ListChunks() {
+    chunkList.clear();
+    for (auto& [key, c] : chunks)
+        chunkList.push_back(&c);
+    chunksChanged = false;
+}
+
+std::vector<GpuMesh> StaticBatch::TakeRetired() {
+    std::vector<GpuMesh> out;
+    out.swap(retired);
+    return out;
+}
+
+std::size_t StaticBatch::Members() const {
+    std::size_t n = 0;
+    for (const auto& [key, c] : chunks)
+        n += c.members.size();
+    return n;
+}
+
+// Tall things first: the camera looks down on the island, so what stands on
+// a tile hides part of it, and the depth test then skips those pixels of
+// the tile. Ties go by place, so the order is the same in every run.
+void StaticBatch::Rebuild(Chunk& c) {
+    std::sort(c.members.begin(), c.members.end(), [](const Entry* a, const Entry* b) {
+        const float ta = a->bounds.Max().y, tb = b->bounds.Max().y;
+        if (ta != tb)
+            return ta > tb;
+        if (a->bounds.center.x != b->bounds.center.x)
+            return a->bounds.center.x < b->bounds.center.x;
+        return a->bounds.center.z < b->bounds.center.z;
+    });
+    c.vertices.clear();
+    c.indices.clear();
+    bool first = true;
+    for (const Entry* e : c.members) {
+        const Mesh& m = *e->mesh;
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(e->model));
+        const auto base = static_cast<std::uint32_t>(c.vertices.size());
+        for (std::size_t i = 0; i < m.positions.size(); ++i) {
+            GpuVertex v;
+            v.position = glm::vec3(e->model * glm::vec4(m.positions[i], 1.f));
+            v.normal =
+                i < m.normals.size() ? normalMatrix * m.normals[i] : glm::vec3(0.f, 1.f, 0.f);
+            v.color = (i < m.colors.size() ? m.colors[i] : Color(1.f)) * e->color;
+            v.uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.f);
+            c.vertices.push_back(v);
+        }
+        for (std::uint32_t i : m.indices)
+            c.indices.push_back(base + i);
+        if (first)
+            c.bounds = e->bounds;
+        else
+            c.bounds.Encapsulate(e->bounds);
+        first = false;
+    }
+    c.vertexCount = c.vertices.size();
+    c.indexCount = c.indices.size();
+    ++c.version;
+    c.dirty = false;
+    ++rebuilds;
+    ++rebuildsTotal;
+    ++generation;
+}
+
+}  // namespace engine::sdl
