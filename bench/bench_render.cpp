@@ -8,8 +8,16 @@
 // the island as a new game has it; --dev-overlay draws the developer overlay
 // (with the state report) over every frame.
 //
-//   bench_render [--frames N] [--size WxH] [--msaa S] [--meshes N] [--ui N] [--no-sea] [--new-game]
-//                [--dev-overlay]
+//   bench_render [--frames N] [--size WxH] [--msaa S] [--meshes N] [--ui N] [--no-sea]
+//                [--new-game] [--no-static] [--no-layer] [--headless] [--no-draw] [--shown]
+//                [--shot F.png] [--dev-overlay]
+//
+// --shown draws into a visible window (under xvfb-run, say), each frame copied
+// to it and swapped as in play; otherwise the frame is drawn offscreen only.
+// --headless runs the same game frames without a window, for the logic's
+// figure to compare with, and --no-draw with the window open but nothing
+// drawn; --no-static and --no-layer turn the renderer's static chunks and
+// their kept picture off.
 #include <stdlib.h>
 #include <time.h>
 
@@ -48,10 +56,10 @@ engine::MeshPtr Box(engine::Color color) {
 
 // Every object of every world unlocked, announced as bought ones are, then
 // a few seconds for the camera to pull back and the objects to grow.
-void UnlockEverything(engine::Engine& game, engine::sdl::SdlDriver& driver) {
+void UnlockEverything(engine::Engine& game) {
     for (int i = 0;
          i < 600 && !(island::Launch::HasInstance() && island::Launch::Instance()->isInit); ++i)
-        driver.Step(1, 1.f / 60.f);
+        game.Frame(1.f / 60.f);
     std::vector<island::World*> worlds;
     game.GetScene().FindObjectsOfType(worlds, true);
     for (island::World* world : worlds) {
@@ -66,7 +74,17 @@ void UnlockEverything(engine::Engine& game, engine::sdl::SdlDriver& driver) {
     game.GetScene().FindObjectsOfType(fires, true);
     for (engine::ParticleSystem* fire : fires)
         fire->Play();
-    driver.RunFor(4.0, 60.f);
+    for (int i = 0; i < 240; ++i)
+        game.Frame(1.f / 60.f);
+}
+
+// Milliseconds of one game frame (Engine::Frame: the game's logic, its
+// tweens, animators and particles), as the window's loop runs it. Apart,
+// so a profiler can count its instructions (--toggle-collect=LogicFrameMs).
+[[gnu::noinline]] double LogicFrameMs(engine::Engine& game) {
+    const auto a = std::chrono::steady_clock::now();
+    game.Frame(1.f / 60.f);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
 }
 
 // CPU time of the calling thread: our own work plus what the GL driver does
@@ -99,32 +117,47 @@ double Percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
     int frames = 300, width = 540, height = 960, msaa = 0, meshes = 0, ui = 40;
-    bool sea = true, lateGame = true, devOverlay = false, staticBatching = true, staticLayer = true;
+    std::string shot;
+    bool sea = true, lateGame = true, staticBatching = true, staticLayer = true, headless = false,
+         draw = true, shown = false, devOverlay = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--no-sea"))
+        const char* a = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto is = [&](const char* name) { return !std::strcmp(a, name); };
+        if (is("--no-sea"))
             sea = false;
-        if (!std::strcmp(argv[i], "--dev-overlay"))
-            devOverlay = true;
-        if (!std::strcmp(argv[i], "--new-game"))
+        else if (is("--new-game"))
             lateGame = false;
-        if (!std::strcmp(argv[i], "--no-static"))
+        else if (is("--no-static"))
             staticBatching = false;
-        if (!std::strcmp(argv[i], "--no-layer"))
+        else if (is("--no-layer"))
             staticLayer = false;
+        else if (is("--headless"))
+            headless = true;
+        else if (is("--dev-overlay"))
+            devOverlay = true;
+        else if (is("--no-draw"))
+            draw = false;
+        else if (is("--shown"))
+            shown = true;
+        else if (value && is("--frames"))
+            frames = std::max(10, std::atoi(argv[++i]));
+        else if (value && is("--size"))
+            std::sscanf(argv[++i], "%dx%d", &width, &height);
+        else if (value && is("--msaa"))
+            msaa = std::atoi(argv[++i]);
+        else if (value && is("--ui"))
+            ui = std::max(0, std::atoi(argv[++i]));
+        else if (value && is("--meshes"))
+            meshes = std::max(0, std::atoi(argv[++i]));
+        else if (value && is("--shot"))
+            shot = argv[++i];
+        else {
+            std::fprintf(stderr, "bench_render: unknown or incomplete option %s\n", a);
+            return 2;
+        }
     }
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--frames"))
-            frames = std::max(10, std::atoi(argv[i + 1]));
-        else if (!std::strcmp(argv[i], "--size"))
-            std::sscanf(argv[i + 1], "%dx%d", &width, &height);
-        else if (!std::strcmp(argv[i], "--msaa"))
-            msaa = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--ui"))
-            ui = std::max(0, std::atoi(argv[i + 1]));
-        else if (!std::strcmp(argv[i], "--meshes"))
-            meshes = std::max(0, std::atoi(argv[i + 1]));
-    }
-    if (!getenv("SDL_VIDEODRIVER"))
+    if (!getenv("SDL_VIDEODRIVER") && !(shown && getenv("DISPLAY")))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Log::SetStderrEnabled(false);
 
@@ -135,10 +168,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: the game did not boot\n");
         return 1;
     }
+    if (headless) {
+        if (lateGame)
+            UnlockEverything(*game);
+        for (int i = 0; i < 60; ++i)
+            game->Frame(1.f / 60.f);
+        std::vector<double> logic;
+        for (int i = 0; i < frames; ++i)
+            logic.push_back(LogicFrameMs(*game));
+        std::printf("headless, %s, %d frames\n", lateGame ? "every object unlocked" : "a new game",
+                    frames);
+        std::printf("logic   median %6.3f ms  p99 %6.3f ms\n", Percentile(logic, 0.5),
+                    Percentile(logic, 0.99));
+        return 0;
+    }
     engine::sdl::WindowSettings settings;
     settings.width = width;
     settings.height = height;
-    settings.visible = false;
+    settings.visible = shown;
     settings.vsync = false;
     settings.msaaSamples = msaa;
     settings.audio = false;
@@ -152,7 +199,7 @@ int main(int argc, char** argv) {
     driver->GetRenderer().SetStaticBatching(staticBatching);
     driver->GetRenderer().SetStaticLayer(staticLayer);
     if (lateGame)
-        UnlockEverything(*game, *driver);
+        UnlockEverything(*game);
     if (devOverlay) {
         driver->Overlay().Tools().SetStateProvider([] { return island::BuildStateReport(); });
         driver->Overlay().SetVisible(true);
@@ -190,8 +237,7 @@ int main(int argc, char** argv) {
     // objects settle into their static chunks (half a second unchanged).
     constexpr int warmUp = 60;
     for (int i = 0; i < frames + warmUp; ++i) {
-        const auto a = clock::now();
-        driver->Step(1, 1.f / 60.f);
+        const double logic = LogicFrameMs(*game);
         const auto b = clock::now();
         if (i < warmUp) {
             driver->RenderFrame(&load);
@@ -199,10 +245,10 @@ int main(int argc, char** argv) {
             continue;
         }
         const double cpu = ThreadCpuMs();
-        const double submitted = MeasuredRender(*driver, load);
+        const double submitted = draw ? MeasuredRender(*driver, load) : 0.0;
         const auto c = clock::now();
         const double waited = ThreadCpuMs();
-        logicMs.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+        logicMs.push_back(logic);
         renderMs.push_back(std::chrono::duration<double, std::milli>(c - b).count());
         submitCpuMs.push_back(submitted);
         renderCpuMs.push_back(waited - cpu);
@@ -211,9 +257,11 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < total.size(); ++i)
         total[i] = logicMs[i] + renderMs[i];
     std::printf("%s\n", driver->Description().c_str());
-    std::printf("%dx%d, %dx MSAA, %s, +%d boxes, %d UI items, %d frames%s\n", width, height, msaa,
+    std::printf("%dx%d, %dx MSAA, %s, +%d boxes, %d UI items, %d frames, %s\n", width, height, msaa,
                 lateGame ? "every object unlocked" : "a new game", meshes, ui * 2, frames,
-                devOverlay ? ", developer overlay shown" : "");
+                shown ? "shown in a window" : "offscreen");
+    if (devOverlay)
+        std::printf("developer overlay shown\n");
     const auto& st = driver->LastFrameStats();
     std::printf(
         "per frame: %d meshes (%zu vertices), %d from %d static chunks (%d culled), %d merged, %d "
@@ -221,7 +269,7 @@ int main(int argc, char** argv) {
         st.meshesDrawn, st.vertices, st.meshesBatched, st.chunksDrawn, st.chunksCulled,
         st.meshesMerged, st.meshesCulled, st.seaTriangles, st.meshDraws, st.batchDraws,
         st.particles, st.layersReused ? ", static layer reused" : "");
-    std::printf("logic   median %6.2f ms  p99 %6.2f ms\n", Percentile(logicMs, 0.5),
+    std::printf("logic   median %6.3f ms  p99 %6.3f ms\n", Percentile(logicMs, 0.5),
                 Percentile(logicMs, 0.99));
     std::printf("render  median %6.2f ms  p99 %6.2f ms\n", Percentile(renderMs, 0.5),
                 Percentile(renderMs, 0.99));
@@ -231,6 +279,10 @@ int main(int argc, char** argv) {
                 Percentile(renderCpuMs, 0.5), Percentile(renderCpuMs, 0.99));
     std::printf("frame   median %6.2f ms  p99 %6.2f ms\n", Percentile(total, 0.5),
                 Percentile(total, 0.99));
+    // The last state drawn once more into a picture, to hold against one
+    // drawn with the caches off.
+    if (!shot.empty() && !driver->SaveScreenshot(shot, &load, error))
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
     driver->Quit();
     return 0;
 }
