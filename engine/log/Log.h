@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <string>
-#include <deque>
 #include <vector>
 
 #include <fmt/format.h>
