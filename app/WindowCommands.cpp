@@ -172,8 +172,10 @@ bool PlayInWindow(engine::Engine& game, const std::string& sizeText, std::string
     driver->Run();
     const auto t = driver->LastTiming();
     if (t.samples > 0)
-        engine::Log::InfoF("render: {} frames, median {:.2f} ms, 99th percentile {:.2f} ms",
-                           t.samples, t.frameMedianMs, t.frameP99Ms);
+        engine::Log::InfoF(
+            "render: {} frames, median {:.2f} ms, 99th percentile {:.2f} ms (game logic {:.3f} "
+            "and {:.3f} ms)",
+            t.samples, t.frameMedianMs, t.frameP99Ms, t.logicMedianMs, t.logicP99Ms);
     return true;
 }
 

@@ -34,7 +34,7 @@ struct SdlDriver::Impl {
     bool appEvents = true;  // false while simulating for a picture
     int screenWidth = 0, screenHeight = 0;
     std::unordered_map<SDL_FingerID, int> fingers;  // SDL's finger ids to the input's (1, 2...)
-    std::vector<double> renderMs, frameMs;
+    std::vector<double> renderMs, frameMs, logicMs;
     Timing timing;
     std::unique_ptr<DevOverlay> dev;  // destroyed first: it needs the GL context
     float lastLogicMs = 0.f;          // the engine's last frame, for the overlay
@@ -295,6 +295,7 @@ void SdlDriver::Run() {
     d.appEvents = true;
     d.renderMs.clear();
     d.frameMs.clear();
+    d.logicMs.clear();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const double minimumFrame = 1.0 / 60.0;  // without vsync, do not spin faster than this
     Uint64 last = SDL_GetPerformanceCounter();
@@ -322,6 +323,7 @@ void SdlDriver::Run() {
         d.window->Swap();
         d.renderMs.push_back(static_cast<double>(drawn - logicDone) / frequency * 1000.0);
         d.frameMs.push_back(static_cast<double>(drawn - start) / frequency * 1000.0);
+        d.logicMs.push_back(static_cast<double>(logicDone - start) / frequency * 1000.0);
         d.dev->Tools().Frames().Record(
             {static_cast<float>(dt * 1000.0),
              static_cast<float>(static_cast<double>(logicDone - start) / frequency * 1000.0),
@@ -343,6 +345,8 @@ void SdlDriver::Run() {
     d.timing.renderP99Ms = percentile(d.renderMs, 0.99);
     d.timing.frameMedianMs = percentile(d.frameMs, 0.5);
     d.timing.frameP99Ms = percentile(d.frameMs, 0.99);
+    d.timing.logicMedianMs = percentile(d.logicMs, 0.5);
+    d.timing.logicP99Ms = percentile(d.logicMs, 0.99);
     d.timing.samples = d.renderMs.size();
 }
 

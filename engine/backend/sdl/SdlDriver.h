@@ -73,9 +73,11 @@ class SdlDriver {
     // The developer overlay (F1); the application fills its panels.
     DevOverlay& Overlay();
 
-    // Median and slowest frame render times of the last Run, milliseconds.
+    // Median and 99th percentile of the last Run's frames, milliseconds: the
+    // game's frame (Engine::Frame), drawing it, and both.
     struct Timing {
         double renderMedianMs = 0, renderP99Ms = 0, frameMedianMs = 0, frameP99Ms = 0;
+        double logicMedianMs = 0, logicP99Ms = 0;
         std::uint64_t samples = 0;
     };
     Timing LastTiming() const;
