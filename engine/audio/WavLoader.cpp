@@ -16,23 +16,23 @@ AudioClipPtr LoadWav(const std::filesystem::path& file, std::string name, std::s
     SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
     if (!rw)
         return fail(SDL_GetError());
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+    if (!SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length))
         return fail(SDL_GetError());
     SDL_FreeWAV(buffer);
 
-    const int bytesPerSample = SDL_AUDIO_BITSIZE(spec.format) / 8;
-    const int frameBytes = bytesPerSample * spec.channels;
-    if (spec.freq <= 0 || frameBytes <= 0)
+    const int bytesPerSample = SDL_AUDIO_BITSIZE(wav.format) / 8;
+    const int frameBytes = bytesPerSample * wav.channels;
+    if (wav.freq <= 0 || frameBytes <= 0)
         return fail("no sample rate or channels in the header");
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
     clip->file = file;
-    clip->frequency = spec.freq;
-    clip->channels = spec.channels;
-    clip->length = static_cast<float>(static_cast<double>(length / frameBytes) / spec.freq);
+    clip->frequency = wav.freq;
+    clip->channels = wav.channels;
+    clip->length = static_cast<float>(static_cast<double>(length / frameBytes) / wav.freq);
     return clip;
 }
 

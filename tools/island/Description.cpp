@@ -60,8 +60,8 @@ std::optional<Cost> ReadCost(const Json& j, const std::string& what) {
     return Cost{Amount(j, "wood", what), Amount(j, "stone", what), Amount(j, "sand", what)};
 }
 
-ObjectSpec ReadObject(const Json& j, const std::string& what) {
-    ObjectSpec o;
+ObjectPlan ReadObject(const Json& j, const std::string& what) {
+    ObjectPlan o;
     if (j.is_string()) {
         o.type = j.get<std::string>();
     } else if (j.is_object() && j.contains("type") && j["type"].is_string()) {
@@ -106,7 +106,7 @@ Description Read(const Json& doc) {
                           Number(m, "sand", 0.f, what)};
     }
     for (const Json& s : doc.at("stages")) {
-        StageSpec stage;
+        StagePlan stage;
         stage.stage = s.at("stage").get<int>();
         const std::string what = "stage " + std::to_string(stage.stage);
         if (const auto it = s.find("land"); it != s.end()) {
@@ -133,7 +133,7 @@ Description Read(const Json& doc) {
             d.fish.push_back(Vec2(f, "fish"));
     }
     if (const auto it = doc.find("camera"); it != doc.end()) {
-        CameraSpec& c = d.camera;
+        CameraPlan& c = d.camera;
         if (it->contains("lowPos"))
             c.lowPos = Vec3((*it)["lowPos"], "camera.lowPos");
         if (it->contains("lowRot"))

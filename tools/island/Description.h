@@ -30,17 +30,17 @@ struct Mix {
 
 // A build object asked for by a stage: its type, and where it stands and
 // what it costs unless the generator decides.
-struct ObjectSpec {
+struct ObjectPlan {
     std::string type;
     std::optional<glm::ivec2> cell;   // a tile of this or an earlier stage
     std::optional<glm::vec2> offset;  // from the tile's centre, units
     std::optional<Cost> cost;
 };
 
-struct StageSpec {
+struct StagePlan {
     int stage = 0;
     std::vector<std::optional<Cost>> land;  // cost overrides of the stage's tiles, map order
-    std::vector<ObjectSpec> objects;
+    std::vector<ObjectPlan> objects;
 };
 
 struct Boat {
@@ -48,7 +48,7 @@ struct Boat {
     float yaw = 0.f;
 };
 
-struct CameraSpec {
+struct CameraPlan {
     glm::vec3 lowPos{-20.88f, 14.13f, -20.38f};
     glm::vec3 lowRot{50.f, 40.f, 0.f};
     glm::vec3 highPos{-28.5f, 57.9f, -33.9f};
@@ -66,12 +66,12 @@ struct Description {
     float costGrowth = 1.7f;       // each stage costs this much more than the one before
     float stepInStage = 0.1f;      // the i-th item of a stage costs (1 + step x i) x the stage's
     std::map<std::string, Mix> mix;
-    std::vector<StageSpec> stages;
+    std::vector<StagePlan> stages;
     std::map<std::string, std::vector<std::string>> meshes;  // per type, boat, fish, marker
     int fires = 4;
     std::vector<Boat> boats;
     std::vector<glm::vec2> fish;
-    CameraSpec camera;
+    CameraPlan camera;
 };
 
 // Reads a description; on failure returns nullopt and fills `error`.

@@ -116,16 +116,16 @@ void CheckGrowth(const Island& island, std::vector<std::string>& errors) {
     }
 }
 
-void PriceLand(const Description& d, Island& island, const StageSpec& spec,
+void PriceLand(const Description& d, Island& island, const StagePlan& plan,
                std::vector<std::string>& errors) {
-    const Stage& stage = island.stages[spec.stage];
-    if (spec.land.size() > stage.tiles.size())
-        errors.push_back(fmt::format("stage {} prices {} tiles but the map has {}", spec.stage,
-                                     spec.land.size(), stage.tiles.size()));
+    const Stage& stage = island.stages[plan.stage];
+    if (plan.land.size() > stage.tiles.size())
+        errors.push_back(fmt::format("stage {} prices {} tiles but the map has {}", plan.stage,
+                                     plan.land.size(), stage.tiles.size()));
     for (std::size_t i = 0; i < stage.tiles.size(); ++i) {
         Tile& t = island.tiles[stage.tiles[i]];
-        const bool own = i < spec.land.size() && spec.land[i];
-        t.cost = own ? *spec.land[i] : CurveCost(d, "Sand", spec.stage, static_cast<int>(i));
+        const bool own = i < plan.land.size() && plan.land[i];
+        t.cost = own ? *plan.land[i] : CurveCost(d, "Sand", plan.stage, static_cast<int>(i));
     }
 }
 
@@ -147,19 +147,19 @@ int ChooseTile(const Island& island, int stage, std::size_t n) {
     return -1;
 }
 
-void PlaceObjects(const Description& d, Island& island, const StageSpec& spec,
+void PlaceObjects(const Description& d, Island& island, const StagePlan& plan,
                   std::vector<std::string>& errors) {
-    for (std::size_t i = 0; i < spec.objects.size(); ++i) {
-        const ObjectSpec& o = spec.objects[i];
+    for (std::size_t i = 0; i < plan.objects.size(); ++i) {
+        const ObjectPlan& o = plan.objects[i];
         Placed p;
-        p.stage = spec.stage;
+        p.stage = plan.stage;
         p.type = BuildTypeIndex(o.type);
-        p.tile = o.cell ? TileAt(island, *o.cell) : ChooseTile(island, spec.stage, i);
-        if (p.tile < 0 || island.tiles[p.tile].stage > spec.stage) {
+        p.tile = o.cell ? TileAt(island, *o.cell) : ChooseTile(island, plan.stage, i);
+        if (p.tile < 0 || island.tiles[p.tile].stage > plan.stage) {
             errors.push_back(
                 fmt::format("stage {} object {} ({}) has no land of its own or an "
                             "earlier stage to stand on",
-                            spec.stage, i, o.type));
+                            plan.stage, i, o.type));
             continue;
         }
         Tile& tile = island.tiles[p.tile];
@@ -167,13 +167,13 @@ void PlaceObjects(const Description& d, Island& island, const StageSpec& spec,
         ++tile.slotsUsed;
         p.position = tile.position + glm::vec3(offset.x, 0.f, offset.y);
         p.yaw = static_cast<float>((island.objects.size() * 67) % 360);
-        p.cost = o.cost ? *o.cost : CurveCost(d, o.type, spec.stage, static_cast<int>(i));
+        p.cost = o.cost ? *o.cost : CurveCost(d, o.type, plan.stage, static_cast<int>(i));
         // A type's looks are spread by where the object stands.
         p.mesh = MeshFor(
             d, o.type,
             Stir(static_cast<std::uint32_t>(tile.cell.x), static_cast<std::uint32_t>(tile.cell.y),
                  static_cast<std::uint32_t>(tile.slotsUsed)));
-        island.stages[spec.stage].objects.push_back(static_cast<int>(island.objects.size()));
+        island.stages[plan.stage].objects.push_back(static_cast<int>(island.objects.size()));
         island.objects.push_back(p);
     }
 }
@@ -251,15 +251,15 @@ Island BuildIsland(const Description& d, std::vector<std::string>& errors) {
     ReadMap(d, island, errors);
     CheckGrowth(island, errors);
     std::set<int> described;
-    for (const StageSpec& spec : d.stages) {
-        if (spec.stage < 1 || spec.stage >= static_cast<int>(island.stages.size()) ||
-            island.stages[spec.stage].tiles.empty()) {
+    for (const StagePlan& plan : d.stages) {
+        if (plan.stage < 1 || plan.stage >= static_cast<int>(island.stages.size()) ||
+            island.stages[plan.stage].tiles.empty()) {
             errors.push_back(
-                fmt::format("stage {} is described but has no tiles on the map", spec.stage));
+                fmt::format("stage {} is described but has no tiles on the map", plan.stage));
             continue;
         }
-        if (!described.insert(spec.stage).second) {
-            errors.push_back(fmt::format("stage {} is described twice", spec.stage));
+        if (!described.insert(plan.stage).second) {
+            errors.push_back(fmt::format("stage {} is described twice", plan.stage));
             continue;
         }
     }
@@ -268,15 +268,15 @@ Island BuildIsland(const Description& d, std::vector<std::string>& errors) {
     for (int s = 1; s < static_cast<int>(island.stages.size()); ++s) {
         if (island.stages[s].tiles.empty())
             errors.push_back(fmt::format("stage {} has no tiles: the offers would stop there", s));
-        auto spec = std::find_if(d.stages.begin(), d.stages.end(),
-                                 [s](const StageSpec& x) { return x.stage == s; });
-        if (spec == d.stages.end()) {
+        auto plan = std::find_if(d.stages.begin(), d.stages.end(),
+                                 [s](const StagePlan& x) { return x.stage == s; });
+        if (plan == d.stages.end()) {
             if (!island.stages[s].tiles.empty())
                 errors.push_back(fmt::format("stage {} is on the map but not described", s));
             continue;
         }
-        PriceLand(d, island, *spec, errors);
-        PlaceObjects(d, island, *spec, errors);
+        PriceLand(d, island, *plan, errors);
+        PlaceObjects(d, island, *plan, errors);
     }
     for (const Stage& st : island.stages) {
         for (int o : st.objects) {

@@ -165,7 +165,7 @@ Json Fish(const Description& d) {
 }
 
 Json Camera(const Description& d) {
-    const CameraSpec& c = d.camera;
+    const CameraPlan& c = d.camera;
     return {{"name", "Main Camera"},
             {"tag", "MainCamera"},
             {"transform", {{"position", Vec(c.lowPos)}, {"rotation", Vec(c.lowRot)}}},

@@ -484,7 +484,7 @@ void IconBuilding(Canvas& c) {
 // base below the body) on each side; rows 40..70 and columns 44..212 are plain.
 constexpr glm::vec4 kButtonBorder{44, 42, 44, 40};
 
-std::vector<SpriteSpec> UiSprites() {
+std::vector<SpriteDesign> UiSprites() {
     return {
         {"Wood", 128, 128, Wood},
         {"Stone", 128, 128, Stone},

@@ -14,7 +14,7 @@ namespace sprites {
 // draw it and, for panels, buttons and bars that the game stretches, its
 // nine-slice border in pixels (left, bottom, right, top): the strips that
 // hold the rounded corners and must not stretch.
-struct SpriteSpec {
+struct SpriteDesign {
     std::string name;
     int width;
     int height;
@@ -23,6 +23,6 @@ struct SpriteSpec {
 };
 
 // Every sprite of the "UI" atlas folder.
-std::vector<SpriteSpec> UiSprites();
+std::vector<SpriteDesign> UiSprites();
 
 }  // namespace sprites

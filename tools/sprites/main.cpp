@@ -19,18 +19,19 @@ namespace {
 
 // The sheet always describes every sprite of the set, whichever were drawn.
 // Written beside and renamed into place, so a failed write leaves the old one.
-bool WriteSheet(const std::filesystem::path& file, const std::vector<sprites::SpriteSpec>& specs) {
+bool WriteSheet(const std::filesystem::path& file,
+                const std::vector<sprites::SpriteDesign>& designs) {
     const std::filesystem::path temp = file.string() + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << "{\n";
         bool first = true;
-        for (const auto& spec : specs) {
-            if (spec.border == glm::vec4(0.f))
+        for (const auto& design : designs) {
+            if (design.border == glm::vec4(0.f))
                 continue;
-            out << (first ? "" : ",\n") << "  \"" << spec.name << "\": { \"border\": ["
-                << spec.border.x << ", " << spec.border.y << ", " << spec.border.z << ", "
-                << spec.border.w << "] }";
+            out << (first ? "" : ",\n") << "  \"" << design.name << "\": { \"border\": ["
+                << design.border.x << ", " << design.border.y << ", " << design.border.z << ", "
+                << design.border.w << "] }";
             first = false;
         }
         out << "\n}\n";
@@ -58,13 +59,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0, written = 0;
-    const std::vector<sprites::SpriteSpec> specs = sprites::UiSprites();
-    for (const auto& spec : specs) {
-        if (!only.empty() && !only.count(spec.name))
+    const std::vector<sprites::SpriteDesign> designs = sprites::UiSprites();
+    for (const auto& design : designs) {
+        if (!only.empty() && !only.count(design.name))
             continue;
-        sprites::Canvas canvas(spec.width, spec.height);
-        spec.draw(canvas);
-        const fs::path file = out / (spec.name + ".png");
+        sprites::Canvas canvas(design.width, design.height);
+        design.draw(canvas);
+        const fs::path file = out / (design.name + ".png");
         if (!canvas.SavePng(file.string())) {
             std::fprintf(stderr, "island_sprites: cannot write %s\n", file.string().c_str());
             ++failures;
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
         ++written;
     }
     const std::filesystem::path sheet = out / "sprites.json";
-    if (!WriteSheet(sheet, specs)) {
+    if (!WriteSheet(sheet, designs)) {
         std::fprintf(stderr, "island_sprites: cannot write %s\n", sheet.string().c_str());
         ++failures;
     }

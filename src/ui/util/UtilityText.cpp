@@ -46,7 +46,7 @@ bool IsDigit(char c) {
 
 // A standard format string: one letter and an optional precision of up to two
 // digits ("D2", "F", "x8"). letter 0 is the default text.
-struct Spec {
+struct FormatCode {
     char letter = 0;     // as written, so that 'x' and 'e' keep their case
     int precision = -1;  // -1 when no digits were given
     char Upper() const {
@@ -54,10 +54,10 @@ struct Spec {
     }
 };
 
-Spec ParseSpec(std::string_view formatString) {
-    Spec spec;
+FormatCode ParseFormatCode(std::string_view formatString) {
+    FormatCode code;
     if (formatString.empty())
-        return spec;
+        return code;
     char first = formatString[0];
     bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
     std::string_view rest = formatString.substr(1);
@@ -66,16 +66,16 @@ Spec ParseSpec(std::string_view formatString) {
         Fail(fmt::format("\"{}\" is not a standard format string (a letter and up to two digits)",
                          formatString));
     }
-    spec.letter = first;
+    code.letter = first;
     if (!rest.empty()) {
-        spec.precision = 0;
+        code.precision = 0;
         for (char c : rest)
-            spec.precision = spec.precision * 10 + (c - '0');
+            code.precision = code.precision * 10 + (c - '0');
     }
-    return spec;
+    return code;
 }
 
-[[noreturn]] void FailSpec(std::string_view formatString, std::string_view valueKind) {
+[[noreturn]] void FailFormatCode(std::string_view formatString, std::string_view valueKind) {
     Fail(fmt::format("format string \"{}\" does not apply to {}", formatString, valueKind));
 }
 
@@ -327,8 +327,8 @@ void AppendGeneral(fmt::memory_buffer& out, const Digits& d, int maxDigits, char
         AppendExponent(out, d.scale - 1, expChar, 2);
 }
 
-char ExponentChar(const Spec& spec) {
-    return (spec.letter >= 'a' && spec.letter <= 'z') ? 'e' : 'E';
+char ExponentChar(const FormatCode& code) {
+    return (code.letter >= 'a' && code.letter <= 'z') ? 'e' : 'E';
 }
 
 // ---- values -----------------------------------------------------------------
@@ -342,71 +342,71 @@ void AppendInteger(fmt::memory_buffer& out, bool negative, std::uint64_t magnitu
         out.append(text.data(), text.data() + text.size());
         return;
     }
-    Spec spec = ParseSpec(formatString);
-    switch (spec.Upper()) {
+    FormatCode code = ParseFormatCode(formatString);
+    switch (code.Upper()) {
         case 'D': {
             if (negative)
                 out.push_back('-');
             fmt::format_to(std::back_inserter(out), "{:0{}}", magnitude,
-                           std::max(spec.precision, 0));
+                           std::max(code.precision, 0));
             return;
         }
         case 'X': {
             // Negative values show their two's complement in the value's own width.
             if (width < 8)
                 bits &= (std::uint64_t{1} << (width * 8)) - 1;
-            if (spec.letter == 'X') {
+            if (code.letter == 'X') {
                 fmt::format_to(std::back_inserter(out), "{:0{}X}", bits,
-                               std::max(spec.precision, 0));
+                               std::max(code.precision, 0));
             } else {
                 fmt::format_to(std::back_inserter(out), "{:0{}x}", bits,
-                               std::max(spec.precision, 0));
+                               std::max(code.precision, 0));
             }
             return;
         }
         case 'G': {
             Digits d = IntegerDigits(negative, magnitude);
-            if (spec.precision <= 0) {
-                AppendGeneral(out, d, std::max(d.scale, 1), ExponentChar(spec));
+            if (code.precision <= 0) {
+                AppendGeneral(out, d, std::max(d.scale, 1), ExponentChar(code));
                 return;
             }
-            d.Round(spec.precision);
-            AppendGeneral(out, d, spec.precision, ExponentChar(spec));
+            d.Round(code.precision);
+            AppendGeneral(out, d, code.precision, ExponentChar(code));
             return;
         }
         case 'E': {
-            int decimals = spec.precision < 0 ? 6 : spec.precision;
+            int decimals = code.precision < 0 ? 6 : code.precision;
             Digits d = IntegerDigits(negative, magnitude);
             d.Round(decimals + 1);
-            AppendScientific(out, d, decimals, ExponentChar(spec));
+            AppendScientific(out, d, decimals, ExponentChar(code));
             return;
         }
         case 'F':
         case 'N':
         case 'P': {
-            int decimals = spec.precision < 0 ? 2 : spec.precision;
+            int decimals = code.precision < 0 ? 2 : code.precision;
             Digits d = IntegerDigits(negative, magnitude);
-            bool percent = spec.Upper() == 'P';
+            bool percent = code.Upper() == 'P';
             if (percent && !d.IsZero())
                 d.scale += 2;
-            AppendFixed(out, d, decimals, spec.Upper() != 'F');
+            AppendFixed(out, d, decimals, code.Upper() != 'F');
             if (percent)
                 Append(out, " %");
             return;
         }
         default:
-            FailSpec(formatString, "an integer");
+            FailFormatCode(formatString, "an integer");
     }
 }
 
 void AppendFloating(fmt::memory_buffer& out, double value, bool single,
                     std::string_view formatString) {
-    Spec spec = ParseSpec(formatString);
-    char upper = spec.Upper();
+    FormatCode code = ParseFormatCode(formatString);
+    char upper = code.Upper();
     bool known = upper == 0 || upper == 'G' || upper == 'R' || upper == 'E' || upper == 'F' ||
                  upper == 'N' || upper == 'P';
     if (!known)
-        FailSpec(formatString, single ? "a float" : "a double");
+        FailFormatCode(formatString, single ? "a float" : "a double");
 
     if (std::isnan(value)) {
         Append(out, "NaN");
@@ -418,19 +418,19 @@ void AppendFloating(fmt::memory_buffer& out, double value, bool single,
     }
     switch (upper) {
         case 'E': {
-            int decimals = spec.precision < 0 ? 6 : spec.precision;
+            int decimals = code.precision < 0 ? 6 : code.precision;
             AppendScientific(out, SignificantDigits(value, decimals + 1), decimals,
-                             ExponentChar(spec));
+                             ExponentChar(code));
             return;
         }
         case 'F':
         case 'N': {
-            int decimals = spec.precision < 0 ? 2 : spec.precision;
+            int decimals = code.precision < 0 ? 2 : code.precision;
             AppendFixed(out, FixedDigits(value, decimals), decimals, upper == 'N');
             return;
         }
         case 'P': {
-            int decimals = spec.precision < 0 ? 2 : spec.precision;
+            int decimals = code.precision < 0 ? 2 : code.precision;
             Digits d = FixedDigits(value, decimals + 2);
             if (!d.IsZero())
                 d.scale += 2;
@@ -439,9 +439,9 @@ void AppendFloating(fmt::memory_buffer& out, double value, bool single,
             return;
         }
         case 'G':
-            if (spec.precision > 0) {
-                AppendGeneral(out, SignificantDigits(value, spec.precision), spec.precision,
-                              ExponentChar(spec));
+            if (code.precision > 0) {
+                AppendGeneral(out, SignificantDigits(value, code.precision), code.precision,
+                              ExponentChar(code));
                 return;
             }
             [[fallthrough]];
@@ -450,7 +450,7 @@ void AppendFloating(fmt::memory_buffer& out, double value, bool single,
             // precision (17 for a double, 9 for a float), then scientific.
             Digits d = ShortestDigits(value, single);
             int maxDigits = std::max(d.Count(), single ? 9 : 17);
-            AppendGeneral(out, d, maxDigits, spec.letter == 0 ? 'E' : ExponentChar(spec));
+            AppendGeneral(out, d, maxDigits, code.letter == 0 ? 'E' : ExponentChar(code));
             return;
         }
     }
@@ -479,13 +479,13 @@ void AppendEnum(fmt::memory_buffer& out, bool isUnsigned, std::uint64_t raw, int
         }
         case 'X':
         case 'x': {
-            char spec[4] = {letter, static_cast<char>('0' + (width * 2) / 10),
-                            static_cast<char>('0' + (width * 2) % 10), 0};
-            AppendInteger(out, false, raw, raw, width, spec);
+            char hexFormat[4] = {letter, static_cast<char>('0' + (width * 2) / 10),
+                                 static_cast<char>('0' + (width * 2) % 10), 0};
+            AppendInteger(out, false, raw, raw, width, hexFormat);
             return;
         }
         default:
-            FailSpec(formatString, "an enumeration value (G, F, D or X)");
+            FailFormatCode(formatString, "an enumeration value (G, F, D or X)");
     }
 }
 

@@ -179,7 +179,7 @@ TEST(UtilityText, MalformedPatternsAndFormatStringsThrow) {
         {"{a}", {1}},                               // no index
         {"{ 0}", {1}},                              //
         {"{0,}", {1}},                              // alignment without digits
-        {"{0:Q}", {1}},                             // unknown specifier
+        {"{0:Q}", {1}},                             // unknown format letter
         {"{0:0.00}", {1.5}},                        // custom numeric formats are not supported
         {"{0:D100}", {1}},                          // precision over two digits
         {"{0:D}", {1.5}},                           // D and X are for integers
