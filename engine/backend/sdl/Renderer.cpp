@@ -220,8 +220,7 @@ void Renderer::CollectRenderers(RenderWorld* world) {
             const MeshPtr& drawn = world->MeshFor(*r);
             if (!drawn || drawn->indices.empty())
                 continue;
-            Item item{r,
-                      drawn,
+            Item item{drawn,
                       r->transform().LocalToWorldMatrix(),
                       {},
                       r->FinalColor(),

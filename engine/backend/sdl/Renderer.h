@@ -23,7 +23,6 @@
 
 namespace engine {
 class Camera;
-class MeshRenderer;
 class Scene;
 class RenderWorld;
 struct TimeState;
@@ -124,7 +123,6 @@ class Renderer {
     };
     // A renderer to draw this frame, as every camera sees it.
     struct Item {
-        MeshRenderer* renderer;
         MeshPtr mesh;
         glm::mat4 model;
         Bounds bounds;  // world
