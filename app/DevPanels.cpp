@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/StateReport.h"
+#include "boot/StateReport.h"
 #include "engine/backend/sdl/DevTools.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Time.h"

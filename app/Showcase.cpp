@@ -9,7 +9,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "core/GameApp.h"
+#include "boot/GameApp.h"
 #include "engine/backend/sdl/DrawList.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/render/Mesh.h"

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/GameApp.h"
+#include "boot/GameApp.h"
 #include "core/Send.h"
 #include "core/StaticState.h"
 #include "engine/backend/headless/HeadlessDriver.h"

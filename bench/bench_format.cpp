@@ -2,7 +2,7 @@
 // every resource counter.
 #include <benchmark/benchmark.h>
 
-#include "ui/util/UtilityText.h"
+#include "core/UtilityText.h"
 
 namespace island {
 

@@ -32,10 +32,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "core/GameApp.h"
-#include "core/Launch.h"
+#include "boot/GameApp.h"
+#include "boot/Launch.h"
+#include "boot/StateReport.h"
 #include "core/Send.h"
-#include "core/StateReport.h"
 #include "engine/backend/sdl/DevOverlay.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/SdlDriver.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/GameApp.h"
+#include "boot/GameApp.h"
 #include "core/StaticState.h"
 #include "engine/log/Log.h"
 

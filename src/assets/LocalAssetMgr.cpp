@@ -5,12 +5,12 @@
 #include <iterator>
 #include <system_error>
 
+#include "core/UtilityText.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/resources/ImageCodec.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
-#include "ui/util/UtilityText.h"
 
 namespace island {
 namespace fs = std::filesystem;

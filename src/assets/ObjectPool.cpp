@@ -7,11 +7,11 @@
 #include "core/StaticState.h"
 #include "core/Timer.h"
 #include "core/TimerUpdate.h"
+#include "core/UtilityText.h"
 #include "engine/log/Log.h"
 #include "engine/object/Scene.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
-#include "ui/util/UtilityText.h"
 
 namespace island {
 namespace {

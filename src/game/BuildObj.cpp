@@ -5,6 +5,7 @@
 #include "assets/ObjectPool.h"
 #include "core/Send.h"
 #include "core/TimerUpdate.h"
+#include "core/UtilityText.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
@@ -12,7 +13,6 @@
 #include "game/DiamondAward.h"
 #include "game/GameMgr.h"
 #include "game/World.h"
-#include "ui/util/UtilityText.h"
 
 namespace island {
 

@@ -1,8 +1,8 @@
 #include "game/GuideData.h"
 
 #include "core/Send.h"
+#include "core/UtilityText.h"
 #include "persistence/LocalDataBuffer.h"
-#include "ui/util/UtilityText.h"
 
 namespace island {
 

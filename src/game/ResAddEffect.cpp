@@ -1,12 +1,12 @@
 #include "game/ResAddEffect.h"
 
 #include "assets/ObjectPool.h"
+#include "core/UtilityText.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "ui/util/UtilityText.h"
 #include "view/CameraMgr.h"
 
 namespace island {

@@ -1,10 +1,10 @@
 #include "game/RewardData.h"
 
 #include "core/Send.h"
+#include "core/UtilityText.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Time.h"
 #include "persistence/LocalDataBuffer.h"
-#include "ui/util/UtilityText.h"
 
 namespace island {
 

@@ -1,10 +1,10 @@
 #include "game/UpgradeData.h"
 
 #include "core/Send.h"
+#include "core/UtilityText.h"
 #include "engine/log/Log.h"
 #include "game/GameMgr.h"
 #include "game/IntMath.h"
-#include "ui/util/UtilityText.h"
 
 namespace island {
 

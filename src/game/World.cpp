@@ -2,11 +2,11 @@
 
 #include <limits>
 
+#include "core/UtilityText.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Random.h"
 #include "game/BuildObj.h"
-#include "ui/util/UtilityText.h"
 
 namespace island {
 

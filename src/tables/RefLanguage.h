@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/UtilityText.h"
 #include "engine/runtime/SystemLanguage.h"
 #include "tables/OrderedMap.h"
 #include "tables/RefBase.h"
-#include "ui/util/UtilityText.h"
 
 namespace island {
 

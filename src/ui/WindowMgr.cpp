@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "assets/LocalAssetMgr.h"
+#include "core/UtilityText.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "ui/BaseWindow.h"
 #include "ui/UIRootTwoD.h"
 #include "ui/WindowInfo.h"
-#include "ui/util/UtilityText.h"
 
 namespace island {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "DevPanels.h"
-#include "core/GameApp.h"
-#include "core/Launch.h"
+#include "boot/GameApp.h"
+#include "boot/Launch.h"
 #include "core/StaticState.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/backend/sdl/DevTools.h"

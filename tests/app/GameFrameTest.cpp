@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include "core/GameApp.h"
+#include "boot/GameApp.h"
 #include "core/StaticState.h"
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/object/GameObject.h"

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/GameApp.h"
-#include "core/Launch.h"
-#include "core/StateReport.h"
+#include "boot/GameApp.h"
+#include "boot/Launch.h"
+#include "boot/StateReport.h"
 #include "core/StaticState.h"
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/log/Log.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/GameApp.h"
+#include "boot/GameApp.h"
 #include "core/StaticState.h"
 #include "support/EngineFixture.h"
 

@@ -11,6 +11,7 @@
 #include "assets/LocalAssetMgr.h"
 #include "assets/ObjectPool.h"
 #include "core/CoDelegator.h"
+#include "core/UtilityText.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
@@ -25,7 +26,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "tables/RefUnits.h"
-#include "ui/util/UtilityText.h"
 
 namespace island {
 

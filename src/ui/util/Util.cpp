@@ -5,6 +5,7 @@
 #include <date/date.h>
 #include <fmt/format.h>
 
+#include "core/UtilityText.h"
 #include "engine/log/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Graphic.h"
@@ -14,7 +15,6 @@
 #include "persistence/LocalBindValue.h"
 #include "tables/RefLanguage.h"
 #include "ui/util/ToolMgr.h"
-#include "ui/util/UtilityText.h"
 
 namespace island {
 

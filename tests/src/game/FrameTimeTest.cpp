@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameBootFixture.h"
-#include "core/StateReport.h"
+#include "boot/StateReport.h"
 #include "game/BuildObj.h"
 #include "game/GameMgr.h"
 #include "game/RewardMgr.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GameApp.h"
-#include "core/Launch.h"
+#include "boot/GameApp.h"
+#include "boot/Launch.h"
 #include "core/Send.h"
 #include "core/StaticState.h"
 #include "engine/backend/headless/HeadlessDriver.h"

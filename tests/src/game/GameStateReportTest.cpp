@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameBootFixture.h"
-#include "core/StateReport.h"
+#include "boot/StateReport.h"
 #include "engine/sdk/LocalAdKit.h"
 #include "game/GameMgr.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameBootFixture.h"
-#include "core/StateReport.h"
+#include "boot/StateReport.h"
 #include "engine/object/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/BuildObj.h"

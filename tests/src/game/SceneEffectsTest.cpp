@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/ObjectPool.h"
-#include "core/GameApp.h"
+#include "boot/GameApp.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/ObjectPool.h"
-#include "core/GameApp.h"
+#include "boot/GameApp.h"
 #include "core/TimerUpdate.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/SphereCollider.h"

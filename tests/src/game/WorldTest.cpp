@@ -5,7 +5,7 @@
 
 #include "GameBootFixture.h"
 #include "assets/ObjectPool.h"
-#include "core/GameApp.h"
+#include "boot/GameApp.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"

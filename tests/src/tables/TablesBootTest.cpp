@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Launch.h"
+#include "boot/Launch.h"
 #include "engine/object/GameObject.h"
 #include "game/EnumBuildType.h"
 #include "support/GameFixture.h"

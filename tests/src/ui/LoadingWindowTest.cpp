@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/StateReport.h"
+#include "boot/StateReport.h"
 #include "src/game/GameBootFixture.h"
 #include "ui/UIRootTwoD.h"
 #include "ui/WindowMgr.h"

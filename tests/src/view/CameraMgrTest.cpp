@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "assets/ObjectPool.h"
-#include "core/GameApp.h"
+#include "boot/GameApp.h"
 #include "core/Send.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"

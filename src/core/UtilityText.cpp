@@ -1,4 +1,4 @@
-#include "ui/util/UtilityText.h"
+#include "core/UtilityText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,7 @@
-#include "core/GameApp.h"
+#include "boot/GameApp.h"
 
+#include "boot/Launch.h"
 #include "core/CoDelegator.h"
-#include "core/Launch.h"
-#include "core/SoundMgr.h"
 #include "core/TimerUpdate.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/DataFolder.h"
@@ -11,6 +10,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "game/WorldComponents.h"
 #include "persistence/LocalDataBufferDriver.h"
+#include "sound/SoundMgr.h"
 #include "ui/GameUiComponents.h"
 #include "view/ViewComponents.h"
 #include "view/art/ArtLibrary.h"

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "assets/ObjectPool.h"
-#include "core/GameApp.h"
-#include "core/Launch.h"
+#include "boot/GameApp.h"
+#include "boot/Launch.h"
 #include "core/Send.h"
-#include "core/SoundMgr.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/object/GameObject.h"
+#include "sound/SoundMgr.h"
 #include "support/GameFixture.h"
 
 namespace island {

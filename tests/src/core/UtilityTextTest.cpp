@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/TarnelException.h"
-#include "ui/util/UtilityText.h"
+#include "core/UtilityText.h"
 
 namespace island {
 

@@ -1,4 +1,4 @@
-#include "core/SoundMgr.h"
+#include "sound/SoundMgr.h"
 
 #include <any>
 

@@ -1,7 +1,7 @@
-#include "core/StateReport.h"
+#include "boot/StateReport.h"
 
+#include "boot/Launch.h"
 #include "core/GameStateMgr.h"
-#include "core/Launch.h"
 #include "engine/log/Log.h"
 #include "engine/sdk/AdKit.h"
 #include "game/GameReport.h"

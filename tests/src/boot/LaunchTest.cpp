@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "boot/GameApp.h"
+#include "boot/Launch.h"
 #include "core/CoDelegator.h"
-#include "core/GameApp.h"
 #include "core/GameStateMgr.h"
-#include "core/Launch.h"
 #include "core/Send.h"
 #include "core/StaticState.h"
 #include "engine/backend/headless/HeadlessDriver.h"
