@@ -1,5 +1,6 @@
 #include "core/Timer.h"
 
+#include "core/ListenerSnapshot.h"
 #include "core/TimerUpdate.h"
 #include "engine/runtime/Time.h"
 
@@ -15,11 +16,7 @@ void TimerCallbacks::Remove(const Handler& h) {
 }
 
 void TimerCallbacks::Invoke() const {
-    // By index: a handler may add another, which runs too.
-    for (std::size_t i = 0; i < handlers.size(); ++i) {
-        Handler h = handlers[i];
-        h();
-    }
+    InvokeSnapshot(handlers);
 }
 
 Timer::Timer(float duration, bool isRepeat, float delaytime, Handler onComplete)

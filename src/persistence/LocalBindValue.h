@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/ListenerSnapshot.h"
 #include "engine/object/Delegate.h"
 #include "persistence/LocalDataBuffer.h"
 #include "persistence/LocalValueHelper.h"
@@ -48,6 +49,8 @@ struct BufferSlot<std::string> {
 //   1. the value is stored;
 //   2. OnValueChange handlers run with the new value, in the order added;
 //   3. OnValueChangeWithDifference handlers run with (old, new);
+//   (each list as it stood when the assignment began: a listener removed
+//   meanwhile is still called, one added meanwhile waits for the next one)
 //   4. with a key, the value held now goes into the buffer.
 // A throwing listener stops the assignment there (the value is already new,
 // the buffer write does not happen). A listener may assign again: that
@@ -73,10 +76,8 @@ class LocalBindValue {
     virtual void SetValue(T v) {
         const T old = value;
         value = v;
-        for (std::size_t i = 0; i < OnValueChange.size(); ++i)
-            OnValueChange[i](v);
-        for (std::size_t i = 0; i < OnValueChangeWithDifference.size(); ++i)
-            OnValueChangeWithDifference[i](old, v);
+        InvokeSnapshot(OnValueChange, v);
+        InvokeSnapshot(OnValueChangeWithDifference, old, v);
         // The value held now, not `v`: a listener may have assigned again, and
         // the save must match what the game shows.
         if (needLocalSave)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "core/TimerUpdate.h"
 #include "engine/runtime/Time.h"
@@ -118,6 +119,33 @@ TEST_F(TimerTest, RemovalAndAdditionDuringThePassMissNoUpdate) {
     ASSERT_NE(it, order.end());
     EXPECT_EQ(*(it + 1), "fourth-update");
     EXPECT_EQ(*(it + 2), "third-update");
+}
+
+TEST_F(TimerTest, EndHandlersPresentWhenTheTimerEndsAreCalledOnceEach) {
+    std::vector<std::string> calls;
+    auto t = Add(
+        0.01f, [] {}, true);
+    Timer::Handler later([&] { calls.push_back("later"); });
+    Timer::Handler second([&] { calls.push_back("second"); });
+    Timer::Handler first;
+    first = Timer::Handler([&] {
+        calls.push_back("first");
+        t->OnEnd.Remove(first);
+        t->OnEnd.Add(later);
+    });
+    t->OnEnd.Add(first);
+    t->OnEnd.Add(second);
+    Step(2);
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 2),
+              (std::vector<std::string>{"first", "second"}))
+        << "the handler after one that removed itself still runs, the one added waits";
+    calls.clear();
+    Step(2);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "second");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "first"), 0);
+    EXPECT_GT(std::count(calls.begin(), calls.end(), "later"), 0);
 }
 
 TEST_F(TimerTest, NothingAdvancesAtTimeScaleZero) {

@@ -66,6 +66,35 @@ TEST_F(LocalBindValueTest, AHandlerAddedTwiceRunsTwiceAndOneRemovalLeavesOne) {
     EXPECT_EQ(calls, 3);
 }
 
+TEST_F(LocalBindValueTest, ListenersPresentAtTheChangeAreEachCalledOnceWhateverTheyAddOrRemove) {
+    LocalBindIntValue v(0);
+    std::vector<std::string> calls;
+    LocalBindIntValue::Handler second(
+        [&](int n) { calls.push_back("second " + std::to_string(n)); });
+    LocalBindIntValue::Handler late([&](int n) { calls.push_back("late " + std::to_string(n)); });
+    LocalBindIntValue::Handler first([&](int n) {
+        calls.push_back("first " + std::to_string(n));
+        if (n == 1) {
+            v.RemoveListener(second);  // removes a listener not yet called
+            v.AddListener(late, false);
+        }
+    });
+    LocalBindIntValue::Handler self;
+    self = LocalBindIntValue::Handler([&](int n) {
+        calls.push_back("self " + std::to_string(n));
+        v.RemoveListener(self);
+    });
+    v.AddListener(self, false);
+    v.AddListener(first, false);
+    v.AddListener(second, false);
+    v.SetValue(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"self 1", "first 1", "second 1"}))
+        << "a listener removing itself does not make the next one miss the change";
+    calls.clear();
+    v.SetValue(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "late 2"}));
+}
+
 TEST_F(LocalBindValueTest, DuplicateKeyIsRefusedButDirectBufferUseOfTheKeyIsFine) {
     LocalBindIntValue wood("Game_Wood", 10);
     try {
