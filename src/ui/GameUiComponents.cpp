@@ -20,7 +20,11 @@
 #include "ui/util/ToggleProxy.h"
 #include "ui/util/UiFields.h"
 #include "ui/util/WidgetFields.h"
+#include "ui/windows/CashWindow.h"
+#include "ui/windows/DiamondBoxWindow.h"
+#include "ui/windows/LevelupWindow.h"
 #include "ui/windows/LoadingWindow.h"
+#include "ui/windows/WelcomeBackWindow.h"
 
 namespace island {
 
@@ -149,6 +153,10 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
 
     // The game's windows, by class name.
     registry.Register<LoadingWindow>("LoadingWindow");
+    registry.Register<LevelupWindow>("LevelupWindow");
+    registry.Register<CashWindow>("CashWindow");
+    registry.Register<DiamondBoxWindow>("DiamondBoxWindow");
+    registry.Register<WelcomeBackWindow>("WelcomeBackWindow");
 }
 
 }  // namespace island
