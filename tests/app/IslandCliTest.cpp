@@ -142,7 +142,7 @@ TEST_F(IslandCliTest, HelpDescribesEveryFlag) {
     ProcessResult r = Exec({"sim", "--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag :
-         {"--seconds", "--seed", "--fps", "--data-dir", "--start-time", "--json"}) {
+         {"--seconds", "--seed", "--fps", "--data-dir", "--start-time", "--json", "--popup"}) {
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
     }
 }
