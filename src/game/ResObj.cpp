@@ -52,6 +52,7 @@ void ResObj::Init() {
     if (hasInit)
         return;
     hasInit = true;
+    bobRandom.seed(SlotIndex() + 1u);
     if (transform().ChildCount() == 0) {
         engine::Log::ErrorF("ResObj: the float \"{}\" has no model child; it will not bob",
                             gameObject().Name());
@@ -90,21 +91,21 @@ void ResObj::SetData(EnumResType type, const glm::vec3& pos, const glm::vec3& ta
 
 void ResObj::Update() {
     switch (State) {
-    case EnumResObjState::Move:
-        Drift();
-        // The float that arrives this frame bobs already.
-        Bob();
-        break;
-    case EnumResObjState::CanCollect:
-        Bob();
-        break;
-    case EnumResObjState::Collecting:
-        if (const Worker* w = worker.Get())
-            transform().SetPosition(w->transform().Position() + glm::vec3(0.f, CarryLift, 0.f));
-        break;
-    case EnumResObjState::ToCollect:  // rests where it was claimed
-    case EnumResObjState::Collected:  // the delivery's tweens move it
-        break;
+        case EnumResObjState::Move:
+            Drift();
+            // The float that arrives this frame bobs already.
+            Bob();
+            break;
+        case EnumResObjState::CanCollect:
+            Bob();
+            break;
+        case EnumResObjState::Collecting:
+            if (const Worker* w = worker.Get())
+                transform().SetPosition(w->transform().Position() + glm::vec3(0.f, CarryLift, 0.f));
+            break;
+        case EnumResObjState::ToCollect:  // rests where it was claimed
+        case EnumResObjState::Collected:  // the delivery's tweens move it
+            break;
     }
 }
 
@@ -123,7 +124,8 @@ void ResObj::Drift() {
 }
 
 void ResObj::Bob() {
-    timer += engine::Time::DeltaTime() * engine::Random::Range(BobRateMin, BobRateMax);
+    std::uniform_real_distribution<float> pace(BobRateMin, BobRateMax);
+    timer += engine::Time::DeltaTime() * pace(bobRandom);
     if (engine::Transform* model = tranModel.Get())
         model->SetLocalPosition(originPos + glm::vec3(0.f, std::sin(timer) * BobHeight, 0.f));
 }
@@ -156,8 +158,7 @@ void ResObj::CollectOver() {
     }
     // 5.
     if (!payTimer)
-        payTimer =
-            std::make_shared<Timer>(FlySeconds, Timer::Handler::Bind<&ResObj::PayOut>(this));
+        payTimer = std::make_shared<Timer>(FlySeconds, Timer::Handler::Bind<&ResObj::PayOut>(this));
     TimerUpdate::Instance()->AddTimer(payTimer);
 }
 
@@ -175,7 +176,7 @@ void ResObj::PayOut() {
         res->SetValue(AddClamped(res->Value(), count));
     game.AddExp(DeliveryExp);
     if (WaveMgr::HasInstance())
-        WaveMgr::Instance()->OnDelivered(type, count);
+        WaveMgr::Instance()->OnDelivered(this, type, count);
     Clear();
     engine::GameObject* o = ObjectPool::Instance().Get("UI", "ResAddEffect");
     if (!o) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <random>
 
 #include <glm/vec3.hpp>
 
@@ -22,25 +23,25 @@ class Worker;
 // its load a second later. The diamond box is never fetched; a tap takes it.
 class ResObj : public engine::Component, public IClickObj {
   public:
-    static constexpr float StopDistance = 5.f;        // a float waits this far from its shore point
-    static constexpr float BoxStopDistance = 3.f;     // the diamond box comes closer
-    static constexpr float GrowSeconds = 1.f;         // from nothing to full size when released
-    static constexpr float FloatScale = 0.4f;         // full size of a float
-    static constexpr float BobHeight = 0.1f;          // the model bobs this far up and down
-    static constexpr float BobRateMin = 0.1f;         // bobbing phase per second, drawn each frame
-    static constexpr float BobRateMax = 5.f;          //
-    static constexpr float CarryLift = 0.5f;          // rides this far above its worker
-    static constexpr float FlySeconds = 1.f;          // the delivery flight, and the wait for pay
-    static constexpr float FlyLift = 1.f;             // lands this far above the shore point
-    static constexpr float HopLift = 1.2f;            // the model's hop during the flight
-    static constexpr float PopUpLift = 2.f;           // where the amount pop-up starts
-    static constexpr int DeliveryExp = 5;             // experience per delivered float
+    static constexpr float StopDistance = 5.f;     // a float waits this far from its shore point
+    static constexpr float BoxStopDistance = 3.f;  // the diamond box comes closer
+    static constexpr float GrowSeconds = 1.f;      // from nothing to full size when released
+    static constexpr float FloatScale = 0.4f;      // full size of a float
+    static constexpr float BobHeight = 0.1f;       // the model bobs this far up and down
+    static constexpr float BobRateMin = 0.1f;      // bobbing phase per second, drawn each frame
+    static constexpr float BobRateMax = 5.f;       //
+    static constexpr float CarryLift = 0.5f;       // rides this far above its worker
+    static constexpr float FlySeconds = 1.f;       // the delivery flight, and the wait for pay
+    static constexpr float FlyLift = 1.f;          // lands this far above the shore point
+    static constexpr float HopLift = 1.2f;         // the model's hop during the flight
+    static constexpr float PopUpLift = 2.f;        // where the amount pop-up starts
+    static constexpr int DeliveryExp = 5;          // experience per delivered float
 
     EnumResType ResType = EnumResType::Wood;  // Diamond marks the diamond box
     int ResCount = 0;                         // the load
     EnumResObjState State = EnumResObjState::Move;
-    glm::vec3 CollectPos{0.f};  // the shore point; always at sea level
-    float moveSpeed = 0.f;      // units per second while drifting
+    glm::vec3 CollectPos{0.f};                 // the shore point; always at sea level
+    float moveSpeed = 0.f;                     // units per second while drifting
     engine::Ref<engine::Transform> tranModel;  // first child: the model that bobs
     glm::vec3 originPos{0.f};                  // the model's local position at Init
     float timer = 0.f;                         // bobbing phase
@@ -81,6 +82,10 @@ class ResObj : public engine::Component, public IClickObj {
     void PayOut();
     void StopAnimations();
 
+    // The bob's pace is drawn from a source of its own: how often a float
+    // bobs depends on the frame rate, and a look must not move the game's
+    // random draws (which float comes next, what it carries).
+    std::minstd_rand bobRandom;
     int paidCount = 0;                // the load kept at delivery, paid by the timer
     std::shared_ptr<Timer> payTimer;  // made once per instance, reused by every delivery
 };

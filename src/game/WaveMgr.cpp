@@ -35,6 +35,7 @@ void WaveMgr::Init() {
     }
     floatList.reserve(ListReserve);
     boxList.reserve(16);
+    landingList.reserve(16);
     isInit = true;
     // The floats already waiting when the game opens: one, and two per survivor bought.
     const NormalUpgradeData* survivors =
@@ -144,8 +145,8 @@ ResObj* WaveMgr::AddFloat(bool isDiamondBox, bool arriveAtOnce) {
     const float out = engine::Random::Range(ReleaseMin, ReleaseMax);
     // 4.
     const glm::vec3 start = anchor + out * dir;
-    engine::GameObject* o = ObjectPool::Instance().Get("Float", nameScratch, start,
-                                                       glm::quat(1.f, 0.f, 0.f, 0.f));
+    engine::GameObject* o =
+        ObjectPool::Instance().Get("Float", nameScratch, start, glm::quat(1.f, 0.f, 0.f, 0.f));
     if (!o) {
         engine::Log::ErrorF("WaveMgr: the float Float/{} could not be loaded", nameScratch);
         return nullptr;
@@ -170,8 +171,10 @@ ResObj* WaveMgr::AddFloat(bool isDiamondBox, bool arriveAtOnce) {
 
 void WaveMgr::CollectFloat(ResObj* obj) {
     auto it = std::find(floatList.begin(), floatList.end(), obj);
-    if (it != floatList.end())
-        floatList.erase(it);
+    if (it == floatList.end())
+        return;
+    floatList.erase(it);
+    landingList.push_back(obj);
 }
 
 void WaveMgr::CollectBox(ResObj* box) {
@@ -196,7 +199,9 @@ ResObj* WaveMgr::GetCanCollectClosestRes(const glm::vec3& pos) const {
     return best;
 }
 
-void WaveMgr::OnDelivered(EnumResType type, int count) {
+void WaveMgr::OnDelivered(ResObj* obj, EnumResType type, int count) {
+    if (auto it = std::find(landingList.begin(), landingList.end(), obj); it != landingList.end())
+        landingList.erase(it);
     const auto i = static_cast<std::size_t>(type);
     if (i >= delivered.size())
         return;

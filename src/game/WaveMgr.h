@@ -61,7 +61,7 @@ class WaveMgr : public SingletonMonoBehavior<WaveMgr> {
     // shore; with arriveAtOnce it already waits there. Null, and nothing
     // counted, when the island has no unlocked land or the model is missing.
     ResObj* AddFloat(bool isDiamondBox, bool arriveAtOnce);
-    // Off the list of floats, if it is there.
+    // Off the list of floats, if it is there; it flies ashore until paid.
     void CollectFloat(ResObj* obj);
     // The waiting float nearest to pos (earlier wins a tie); null if none.
     ResObj* GetCanCollectClosestRes(const glm::vec3& pos) const;
@@ -69,9 +69,11 @@ class WaveMgr : public SingletonMonoBehavior<WaveMgr> {
     // A tapped diamond box leaves the sea.
     void CollectBox(ResObj* box);
     // A delivered float's load has been paid.
-    void OnDelivered(EnumResType type, int count);
+    void OnDelivered(ResObj* obj, EnumResType type, int count);
 
     const std::vector<ResObj*>& Boxes() const { return boxList; }
+    // Delivered floats on their flight ashore, not yet paid.
+    const std::vector<ResObj*>& Landing() const { return landingList; }
     const Delivered& DeliveredOf(EnumResType type) const;
 
   private:
@@ -80,6 +82,7 @@ class WaveMgr : public SingletonMonoBehavior<WaveMgr> {
     bool ChooseShore(const World& world, glm::vec3& anchor, glm::vec3& dir);
 
     std::vector<ResObj*> boxList;          // diamond boxes waiting to be tapped
+    std::vector<ResObj*> landingList;      // delivered, paid a second later
     std::array<Delivered, 4> delivered{};  // by EnumResType
     std::string nameScratch;               // the model's name, reused
     bool isInit = false;

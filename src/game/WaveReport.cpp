@@ -34,6 +34,9 @@ nlohmann::ordered_json FloatsReport() {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const ResObj* obj : WaveMgr::Instance()->floatList)
         list.push_back(FloatEntry(*obj, obj->ResCount));
+    // Delivered but not yet paid: still in sight, flying ashore.
+    for (const ResObj* obj : WaveMgr::Instance()->Landing())
+        list.push_back(FloatEntry(*obj, obj->ResCount));
     // A box carries no load of its own: what it pays is the pop-up's business.
     for (const ResObj* box : WaveMgr::Instance()->Boxes())
         list.push_back(FloatEntry(*box, 0));

@@ -69,8 +69,8 @@ void Worker::Init(const glm::vec3& pos) {
     TryCollectResObj();
     // 6.
     if (!ps) {
-        if (engine::GameObject* fx = ObjectPool::Instance().Get("Worker", "swiming", &transform(),
-                                                                false)) {
+        if (engine::GameObject* fx =
+                ObjectPool::Instance().Get("Worker", "swiming", &transform(), false)) {
             fx->transform().SetLocalPosition({0.f, SplashHeight, 0.f});
             ps = fx->GetComponent<engine::ParticleSystem>();
         }
@@ -122,36 +122,36 @@ void Worker::Tick() {
         return glm::dot(d, d) < squared;
     };
     switch (State) {
-    case EnumWorkerState::Sleeping:
-        break;
-    case EnumWorkerState::GoSleep:
-        Move();
-        if (reached(ReachSqr))
-            ChangeState(EnumWorkerState::Sleeping);
-        break;
-    case EnumWorkerState::GoCollect:
-        Move();
-        if (reached(ReachSqr)) {
-            ResObj* res = targetCollect.Get();
-            if (!res) {
-                // The float left the sea some other way: look for another.
-                targetCollect = nullptr;
-                TryCollectResObj();
-                break;
+        case EnumWorkerState::Sleeping:
+            break;
+        case EnumWorkerState::GoSleep:
+            Move();
+            if (reached(ReachSqr))
+                ChangeState(EnumWorkerState::Sleeping);
+            break;
+        case EnumWorkerState::GoCollect:
+            Move();
+            if (reached(ReachSqr)) {
+                ResObj* res = targetCollect.Get();
+                if (!res) {
+                    // The float left the sea some other way: look for another.
+                    targetCollect = nullptr;
+                    TryCollectResObj();
+                    break;
+                }
+                targetMovePos = res->CollectPos;
+                res->StartCollect(this);
+                ChangeState(EnumWorkerState::CollectBack);
             }
-            targetMovePos = res->CollectPos;
-            res->StartCollect(this);
-            ChangeState(EnumWorkerState::CollectBack);
-        }
-        break;
-    case EnumWorkerState::CollectBack:
-        Move();
-        if (reached(DeliverSqr))
-            CollectOver();
-        break;
-    default:
-        engine::Log::Error("not add: " + EnumHelper<EnumWorkerState>::ToString(State));
-        break;
+            break;
+        case EnumWorkerState::CollectBack:
+            Move();
+            if (reached(DeliverSqr))
+                CollectOver();
+            break;
+        default:
+            engine::Log::Error("not add: " + EnumHelper<EnumWorkerState>::ToString(State));
+            break;
     }
     // 2.
     RefreshHeight();
@@ -213,27 +213,27 @@ void Worker::OnLandChange(bool value) {
 }
 
 void Worker::SetPos(const glm::vec3& pos) {
-    transform().SetPosition({pos.x, OnLand() ? GameConst::FloorHeight : GameConst::SeaHeight,
-                             pos.z});
+    transform().SetPosition(
+        {pos.x, OnLand() ? GameConst::FloorHeight : GameConst::SeaHeight, pos.z});
 }
 
 void Worker::ChangeState(EnumWorkerState state) {
     State = state;
     engine::Animator* a = anim.Get();
     switch (state) {
-    case EnumWorkerState::Sleeping:
-        if (a)
-            a->SetBool("Walk", false);
-        break;
-    case EnumWorkerState::GoSleep:
-    case EnumWorkerState::GoCollect:
-    case EnumWorkerState::CollectBack:
-        if (a)
-            a->SetBool("Walk", true);
-        break;
-    default:
-        engine::Log::Error("not add: " + EnumHelper<EnumWorkerState>::ToString(state));
-        break;
+        case EnumWorkerState::Sleeping:
+            if (a)
+                a->SetBool("Walk", false);
+            break;
+        case EnumWorkerState::GoSleep:
+        case EnumWorkerState::GoCollect:
+        case EnumWorkerState::CollectBack:
+            if (a)
+                a->SetBool("Walk", true);
+            break;
+        default:
+            engine::Log::Error("not add: " + EnumHelper<EnumWorkerState>::ToString(state));
+            break;
     }
 }
 

@@ -5,12 +5,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/BaseSend.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/EnumWorkerState.h"
 #include "persistence/LocalBindValue.h"
-#include "core/BaseSend.h"
 
 namespace engine {
 class Animator;
@@ -29,14 +29,14 @@ class ResObj;
 // Whether it stands on land is probed below it every frame.
 class Worker : public engine::Component {
   public:
-    static constexpr int HitCount = 30;              // ground-probe hits kept
-    static constexpr float ReachSqr = 0.3f;          // squared distance that reaches a tile or float
-    static constexpr float DeliverSqr = 1.5f;        // squared distance that reaches the shore point
-    static constexpr float SwimHeight = -1.2f;       // a swimmer's height from the second frame on
-    static constexpr float ProbeLift = 20.f;         // the probe starts this far above
-    static constexpr float ProbeRadius = 0.2f;       //
-    static constexpr float BoostFactor = 2.f;        // speed while the boost runs
-    static constexpr float SplashHeight = 0.3f;      // the swimming effect above the worker's feet
+    static constexpr int HitCount = 30;          // ground-probe hits kept
+    static constexpr float ReachSqr = 0.3f;      // squared distance that reaches a tile or float
+    static constexpr float DeliverSqr = 1.5f;    // squared distance that reaches the shore point
+    static constexpr float SwimHeight = -1.2f;   // a swimmer's height from the second frame on
+    static constexpr float ProbeLift = 20.f;     // the probe starts this far above
+    static constexpr float ProbeRadius = 0.2f;   //
+    static constexpr float BoostFactor = 2.f;    // speed while the boost runs
+    static constexpr float SplashHeight = 0.3f;  // the swimming effect above the worker's feet
     static constexpr const char* LandTag = "Land";
 
     engine::Ref<engine::Animator> anim;  // on the child "model"

@@ -16,7 +16,7 @@ class WorkerMgr : public SingletonMonoBehavior<WorkerMgr> {
   public:
     static constexpr int ModelCount = 2;  // Worker0, Worker1, in turn
 
-    std::vector<Worker*> workerList;          // creation order
+    std::vector<Worker*> workerList;           // creation order
     NormalUpgradeData* WorkerCount = nullptr;  // upgrade 2: how many
     NormalUpgradeData* WorkerSpeed = nullptr;  // upgrade 1: how fast
 
