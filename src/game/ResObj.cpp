@@ -150,21 +150,20 @@ void ResObj::CollectOver() {
     // 3.
     engine::tween::Move(transform(), CollectPos + glm::vec3(0.f, FlyLift, 0.f), FlySeconds)
         .SetEase(engine::Ease::OutCubic);
-    // 4. Up and down again while it flies.
+    // 4. Up and down again while it flies, both made now so the frames of
+    // the flight make nothing.
     if (engine::Transform* model = tranModel.Get()) {
-        engine::tween::LocalMove(*model, originPos + glm::vec3(0.f, HopLift, 0.f), FlySeconds / 2)
-            .SetEase(engine::Ease::Linear)
-            .OnComplete([this] { HopBack(); });
+        engine::tween::NewSequence()
+            .Append(engine::tween::LocalMove(*model, originPos + glm::vec3(0.f, HopLift, 0.f),
+                                             FlySeconds / 2)
+                        .SetEase(engine::Ease::Linear))
+            .Append(engine::tween::LocalMove(*model, originPos, FlySeconds / 2))
+            .SetTarget(model);
     }
     // 5.
     if (!payTimer)
         payTimer = std::make_shared<Timer>(FlySeconds, Timer::Handler::Bind<&ResObj::PayOut>(this));
     TimerUpdate::Instance()->AddTimer(payTimer);
-}
-
-void ResObj::HopBack() {
-    if (engine::Transform* model = tranModel.Get())
-        engine::tween::LocalMove(*model, originPos, FlySeconds / 2);
 }
 
 void ResObj::PayOut() {

@@ -78,7 +78,6 @@ class ResObj : public engine::Component, public IClickObj {
   private:
     void Drift();
     void Bob();
-    void HopBack();
     void PayOut();
     void StopAnimations();
 
