@@ -14,6 +14,7 @@
 #include "game/TimeMgr.h"
 #include "game/WaveMgr.h"
 #include "game/WorkerMgr.h"
+#include "services/AdManager.h"
 #include "sound/SoundMgr.h"
 #include "tables/RefDataMgr.h"
 #include "ui/UIRootTwoD.h"
@@ -36,6 +37,7 @@ void Launch::Awake() {
     self.GetScene().DontDestroyOnLoad(&self);
     // The screen never dims while the game runs.
     engine::Engine::Current().SetSleepTimeout(-1);
+    AdManager::Instance().Init();
 }
 
 void Launch::Start() {
@@ -86,6 +88,7 @@ void Launch::Update() {
     CameraMgr::Instance()->Tick();
     WaveMgr::Instance()->Tick();
     WorkerMgr::Instance()->Tick();
+    AdManager::Instance().Update();
     RewardMgr::Instance().Tick();
 }
 
