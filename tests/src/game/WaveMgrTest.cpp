@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "GameBootFixture.h"
+#include "SeaFixture.h"
 #include "assets/ObjectPool.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Text.h"
@@ -19,28 +19,11 @@ namespace island {
 namespace {
 
 // The booted island's sea: the floats the waves release, followed frame by frame.
-class WaveMgrTest : public GameBootTest {
+class WaveMgrTest : public SeaTest {
   protected:
-    static WaveMgr& Waves() { return *WaveMgr::Instance(); }
-    static Worker& FirstWorker() { return *WorkerMgr::Instance()->workerList.at(0); }
     static bool Listed(const ResObj* obj) {
         const auto& list = Waves().floatList;
         return std::find(list.begin(), list.end(), obj) != list.end();
-    }
-    // No more timed floats or boxes: a test sets the sea up itself.
-    static void StopWaves() {
-        Waves().timer = -1.0e9f;
-        Waves().diamondTimer = -1.0e9f;
-    }
-    // Steps until `done` holds; false after `maxSeconds`.
-    template <class F>
-    bool StepUntil(F done, float maxSeconds = 60.f) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * Fps); ++i) {
-            if (done())
-                return true;
-            Step();
-        }
-        return done();
     }
     // The kinds of the floats released while stepping `frames` frames.
     std::vector<EnumResType> KindsReleased(int frames) {

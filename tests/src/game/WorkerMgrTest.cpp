@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "GameBootFixture.h"
+#include "SeaFixture.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
@@ -23,24 +23,13 @@ namespace {
 
 // The booted island's survivors, with the waves stopped so each test puts
 // the floats where it wants them.
-class WorkerMgrTest : public GameBootTest {
+class WorkerMgrTest : public SeaTest {
   protected:
     void BootQuietSea() {
         Boot();
-        WaveMgr::Instance()->timer = -1.0e9f;
-        WaveMgr::Instance()->diamondTimer = -1.0e9f;
+        StopWaves();
     }
-    static WaveMgr& Waves() { return *WaveMgr::Instance(); }
-    static Worker& First() { return *WorkerMgr::Instance()->workerList.at(0); }
-    template <class F>
-    bool StepUntil(F done, float maxSeconds = 60.f) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * Fps); ++i) {
-            if (done())
-                return true;
-            Step();
-        }
-        return done();
-    }
+    static Worker& First() { return FirstWorker(); }
     // Lets the worker bring the start-up float home and lie down.
     void SettleFirstWorker() {
         ASSERT_TRUE(StepUntil([] {
