@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/DiamondLedger.h"
 #include "game/GameMgr.h"
+#include "game/ResObj.h"
+#include "game/WaveMgr.h"
 #include "src/game/GameBootFixture.h"
 #include "ui/WindowMgr.h"
 #include "ui/util/Util.h"
@@ -212,6 +214,22 @@ TEST_F(RewardPopupsTest, ARewardArrivingAfterThePopupWasCollectedPaysNothingMore
     LetDiamondsArrive();
     EXPECT_EQ(Diamonds(), 20);
     EXPECT_EQ(Game().Level->Value(), 2);
+}
+
+TEST_F(RewardPopupsTest, TappingAFloatingDiamondBoxOpensItsPopup) {
+    BootGame();
+    ResObj* box = WaveMgr::Instance()->AddFloat(true, true);
+    ASSERT_NE(box, nullptr);
+    box->OnClick();
+    DiamondBoxWindow* w = DiamondBoxWindow::Instance();
+    EXPECT_TRUE(w->hasOpen);
+    EXPECT_EQ(Shown(w->txtGet), "12");
+    RunFor(0.5);
+    Press(w, "Bg/BtnNo");
+    LetDiamondsArrive();
+    EXPECT_EQ(Diamonds(), 12);
+    box->OnClick();  // the box is gone: a second tap opens nothing
+    EXPECT_FALSE(w->hasOpen);
 }
 
 // ---- welcome back ----
