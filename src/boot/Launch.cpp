@@ -12,6 +12,8 @@
 #include "game/RewardMgr.h"
 #include "game/SceneMgr.h"
 #include "game/TimeMgr.h"
+#include "services/AdjustMgr.h"
+#include "services/FBMgr.h"
 #include "sound/SoundMgr.h"
 #include "tables/RefDataMgr.h"
 #include "ui/UIRootTwoD.h"
@@ -34,6 +36,8 @@ void Launch::Awake() {
     self.GetScene().DontDestroyOnLoad(&self);
     // The screen never dims while the game runs.
     engine::Engine::Current().SetSleepTimeout(-1);
+    FBMgr::Instance().Init();
+    AdjustMgr::Instance().Init();
 }
 
 void Launch::Start() {
