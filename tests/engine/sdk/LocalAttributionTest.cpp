@@ -1,0 +1,123 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/sdk/LocalAttribution.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::sdk::AttributionConfig;
+using engine::sdk::AttributionEnvironment;
+using engine::sdk::AttributionLogLevel;
+using engine::sdk::LocalAttribution;
+
+AttributionConfig Production(std::string token = "abcdefgh1234") {
+    AttributionConfig c;
+    c.appToken = std::move(token);
+    c.environment = AttributionEnvironment::Production;
+    c.allowSuppressLogLevel = true;
+    c.logLevel = AttributionLogLevel::Info;
+    return c;
+}
+
+bool AnyLineContains(const std::string& fragment) {
+    for (const auto& record : engine::Log::Recent()) {
+        if (record.text.find(fragment) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+class LocalAttributionTest : public ::testing::Test {
+  protected:
+    void SetUp() override { engine::Log::ClearMemory(); }
+};
+
+TEST_F(LocalAttributionTest, StartingLogsTheStartButNeverTheToken) {
+    LocalAttribution sdk;
+    sdk.Start(Production("abcdefgh1234"));
+    EXPECT_TRUE(sdk.IsStarted());
+    EXPECT_EQ(sdk.Counts().sessions, 1u);
+    EXPECT_TRUE(
+        engine::Log::Contains(engine::LogLevel::Info, "attribution: started in production"));
+    EXPECT_FALSE(AnyLineContains("abcdefgh1234"));
+    EXPECT_FALSE(AnyLineContains("1234"));
+}
+
+TEST_F(LocalAttributionTest, ATokenOfTheWrongLengthIsRefused) {
+    for (const char* token : {"", "abcdefgh123", "abcdefgh12345"}) {
+        LocalAttribution sdk;
+        sdk.Start(Production(token));
+        EXPECT_FALSE(sdk.IsStarted()) << token;
+    }
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 3u);
+}
+
+TEST_F(LocalAttributionTest, EventsAreTrackedByTokenOnlyOnceStarted) {
+    LocalAttribution sdk;
+    sdk.TrackEvent("abc123");
+    EXPECT_TRUE(sdk.TrackedEvents().empty());
+    sdk.Start(Production());
+    sdk.TrackEvent("abc123");
+    sdk.TrackEvent("");
+    sdk.TrackEvent("xyz789");
+    EXPECT_EQ(sdk.TrackedEvents(), (std::vector<std::string>{"abc123", "xyz789"}));
+    EXPECT_EQ(sdk.Counts().eventsTracked, 2u);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 2u);
+}
+
+TEST_F(LocalAttributionTest, SuppressSilencesTheSdkOnlyWhenTheConfigurationAllowsIt) {
+    {
+        LocalAttribution sdk;
+        AttributionConfig c = Production();
+        c.logLevel = AttributionLogLevel::Suppress;
+        sdk.Start(c);
+        sdk.TrackEvent("abc123");
+        sdk.TrackEvent("");
+        EXPECT_TRUE(engine::Log::Recent().empty());
+    }
+    {
+        LocalAttribution sdk;
+        AttributionConfig c = Production();
+        c.logLevel = AttributionLogLevel::Suppress;
+        c.allowSuppressLogLevel = false;
+        sdk.Start(c);
+        sdk.TrackEvent("");  // a warning: below the worst, still quiet
+        EXPECT_TRUE(engine::Log::Recent().empty());
+    }
+    {
+        LocalAttribution sdk;
+        AttributionConfig c = Production();
+        c.logLevel = AttributionLogLevel::Warn;
+        sdk.Start(c);
+        sdk.TrackEvent("abc123");
+        sdk.TrackEvent("");
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Info), 0u);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 1u);
+    }
+}
+
+class LocalAttributionInEngine : public testing_support::EngineTest {};
+
+TEST_F(LocalAttributionInEngine, ItsComponentCountsASessionForEachReturnFromAPause) {
+    auto* sdk = LocalAttribution::Current();
+    ASSERT_NE(sdk, nullptr);
+    EXPECT_EQ(engine::sdk::Attribution::Current(), sdk);
+    engine::GameObject::Create("Attribution")->AddComponent<engine::sdk::AttributionLifecycle>();
+    sdk->Start(Production());
+    Step(1);
+    for (int i = 0; i < 2; ++i) {
+        Driver().QueuePause(true);
+        Step(1);
+        Driver().QueuePause(false);
+        Step(1);
+    }
+    Driver().QueuePause(false);  // a resume without a pause is no new session
+    Step(1);
+    EXPECT_EQ(sdk->Counts().sessions, 3u);
+}
+
+}  // namespace
