@@ -12,6 +12,7 @@
 #include "game/RewardMgr.h"
 #include "game/SceneMgr.h"
 #include "game/TimeMgr.h"
+#include "services/AdManager.h"
 #include "services/AdjustMgr.h"
 #include "services/FBMgr.h"
 #include "sound/SoundMgr.h"
@@ -38,6 +39,7 @@ void Launch::Awake() {
     engine::Engine::Current().SetSleepTimeout(-1);
     FBMgr::Instance().Init();
     AdjustMgr::Instance().Init();
+    AdManager::Instance().Init();
 }
 
 void Launch::Start() {
@@ -84,6 +86,7 @@ void Launch::Update() {
     TimeMgr::Instance()->Tick();
     SceneMgr::Instance()->Tick();
     CameraMgr::Instance()->Tick();
+    AdManager::Instance().Update();
     RewardMgr::Instance().Tick();
 }
 
