@@ -69,34 +69,33 @@ TEST_F(LocalAttributionTest, EventsAreTrackedByTokenOnlyOnceStarted) {
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 2u);
 }
 
-TEST_F(LocalAttributionTest, SuppressSilencesTheSdkOnlyWhenTheConfigurationAllowsIt) {
-    {
+TEST_F(LocalAttributionTest, TheLogLevelDecidesWhatTheSdkWrites) {
+    struct Case {
+        AttributionLogLevel level;
+        bool allowSuppress;
+        std::size_t infos;     // the start and one tracked event
+        std::size_t warnings;  // one event without a token
+    };
+    const Case cases[] = {
+        {AttributionLogLevel::Info, true, 2, 1},
+        {AttributionLogLevel::Warn, true, 0, 1},
+        {AttributionLogLevel::Suppress, true, 0, 0},
+        // Not allowed to be silent: only its worst lines would pass.
+        {AttributionLogLevel::Suppress, false, 0, 0},
+        {AttributionLogLevel::Error, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        engine::Log::ClearMemory();
         LocalAttribution sdk;
-        AttributionConfig c = Production();
-        c.logLevel = AttributionLogLevel::Suppress;
-        sdk.Start(c);
+        AttributionConfig config = Production();
+        config.logLevel = c.level;
+        config.allowSuppressLogLevel = c.allowSuppress;
+        sdk.Start(config);
         sdk.TrackEvent("abc123");
         sdk.TrackEvent("");
-        EXPECT_TRUE(engine::Log::Recent().empty());
-    }
-    {
-        LocalAttribution sdk;
-        AttributionConfig c = Production();
-        c.logLevel = AttributionLogLevel::Suppress;
-        c.allowSuppressLogLevel = false;
-        sdk.Start(c);
-        sdk.TrackEvent("");  // a warning: below the worst, still quiet
-        EXPECT_TRUE(engine::Log::Recent().empty());
-    }
-    {
-        LocalAttribution sdk;
-        AttributionConfig c = Production();
-        c.logLevel = AttributionLogLevel::Warn;
-        sdk.Start(c);
-        sdk.TrackEvent("abc123");
-        sdk.TrackEvent("");
-        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Info), 0u);
-        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 1u);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Info), c.infos) << int(c.level);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), c.warnings) << int(c.level);
+        EXPECT_EQ(sdk.Counts().eventsTracked, 1u);
     }
 }
 
