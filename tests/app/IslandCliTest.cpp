@@ -154,8 +154,12 @@ TEST_F(IslandCliTest, BadAdFlagsExitWithTwoAndNameTheFlagOnEveryCommand) {
             EXPECT_NE(r.err.find(flag), std::string::npos) << command[0] << ": " << r.err;
         }
     }
-    ProcessResult ok = Exec({"sim", "--seconds", "1", "--ad-fill", "off", "--ad-delay", "0.5"});
-    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    ProcessResult ok =
+        Exec({"sim", "--seconds", "1", "--ad-fill", "off", "--ad-delay", "0.5", "--json"});
+    ASSERT_EQ(ok.exitCode, 0) << ok.err;
+    const auto j = nlohmann::json::parse(ok.out);
+    EXPECT_EQ(j["state"]["ads"], nlohmann::json({{"shown", 0}, {"rewarded", 0}}));
+    EXPECT_EQ(j["state"]["analyticsEvents"], 1) << "the first start's level-complete event";
 }
 
 TEST_F(IslandCliTest, HelpDescribesEveryFlag) {
