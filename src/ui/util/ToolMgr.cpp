@@ -184,8 +184,8 @@ fmt::memory_buffer& TimeStringBuilder() {
     return builder;
 }
 
-// Pads shorter than 1 digit show the plain number; longer than 32 are
-// taken as 32, which already covers any time a span holds.
+// A pad below one digit shows the plain number; one above 32 digits is taken
+// as 32 (no part of a span needs more), so a wild `bit` cannot build a huge text.
 constexpr int MaxTimeDigits = 32;
 
 void AppendTimePart(fmt::memory_buffer& out, std::int64_t value, int bit, std::string_view unit) {
