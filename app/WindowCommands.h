@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "AdOptions.h"
+
 namespace engine {
 class Engine;
 class HeadlessDriver;
@@ -35,6 +37,7 @@ struct ScreenshotOptions {
     bool devOverlay = false;  // draw the developer overlay over the picture
     std::string startTime;    // device clock at start; empty: the machine's
     std::string popup;        // a reward pop-up to open once booted
+    AdOptions ads;
 };
 
 // Exit status of `island screenshot` when no display or OpenGL is available
