@@ -6,6 +6,7 @@
 #include "core/Send.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
+#include "game/FishMgr.h"
 #include "game/GameMgr.h"
 #include "game/GroundMgr.h"
 #include "game/GuideMgr.h"
@@ -66,6 +67,7 @@ void Launch::InitLogic() {
     GameMgr::Instance()->Init();
     GroundMgr::Instance()->Init();
     CameraMgr::Instance()->Init();
+    FishMgr::Instance()->Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
     Send::SendMsg(SendType::OpenGame);
     isInit = true;
@@ -80,6 +82,7 @@ void Launch::Update() {
     TimeMgr::Instance()->Tick();
     SceneMgr::Instance()->Tick();
     CameraMgr::Instance()->Tick();
+    FishMgr::Instance()->Tick();
     RewardMgr::Instance().Tick();
 }
 

@@ -4,6 +4,7 @@
 #include "core/GameStateMgr.h"
 #include "engine/log/Log.h"
 #include "engine/sdk/AdKit.h"
+#include "game/FishMgr.h"
 #include "game/GameReport.h"
 #include "game/WorldReport.h"
 #include "persistence/LocalDataBuffer.h"
@@ -65,6 +66,8 @@ nlohmann::ordered_json BuildStateReport() {
     PutSection(state, "guide", GuideReport());
     PutSection(state, "camera", CameraReport());
     PutSection(state, "time", TimeReport());
+    if (FishMgr::HasInstance() && FishMgr::Instance()->IsInit())
+        state["fishCaught"] = FishMgr::Instance()->fishCaught;
     state["windows"] = WindowMgr::Instance().OpenNames();
     if (const engine::sdk::AdKit* ads = engine::sdk::AdKit::Current())
         state["ads"] = {{"shown", ads->Counts().shown}, {"rewarded", ads->Counts().rewarded}};
