@@ -242,7 +242,8 @@ TEST_F(FishMgrTest, WithNoUnlockedLandACatchHidesTheFishButNothingLeapsOrPays) {
 TEST_F(FishMgrTest, AHiddenFishIsOutOfTheNetsReachUntilItReturns) {
     // One single fish alone on open sea, the school far away.
     Fish().tranGroupTarget->SetPosition({200.f, 0.f, 200.f});
-    Fish().target = {200.f, 0.f, 200.f};
+    Fish().target = {300.f, 0.f, 300.f};
+    Fish().moveSpeed = 0.f;
     FishAi* f = Fish().fishList[0];
     const glm::vec3 at{-8.f, -3.2f, 6.f};
     f->transform().SetPosition(at);

@@ -46,7 +46,8 @@ class InputProxyTest : public GameBootTest {
         ASSERT_NE(camera, nullptr);
         // The school swims far off unless a test brings it in.
         FishMgr::Instance()->tranGroupTarget->SetPosition({300.f, 0.f, 300.f});
-        FishMgr::Instance()->target = {300.f, 0.f, 300.f};
+        FishMgr::Instance()->target = {400.f, 0.f, 400.f};
+        FishMgr::Instance()->moveSpeed = 0.f;
     }
     glm::vec2 ScreenOf(const glm::vec3& world) const {
         return glm::vec2(camera->WorldToScreenPoint(world));
