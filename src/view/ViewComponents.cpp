@@ -3,6 +3,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/JsonFields.h"
 #include "view/CameraMgr.h"
+#include "view/EventUtil.h"
 #include "view/InputProxy.h"
 
 namespace island {
@@ -23,6 +24,7 @@ void LoadCameraMgr(CameraMgr& c, const nlohmann::json& j, engine::LoadContext& c
 void RegisterViewComponents(engine::ComponentRegistry& registry) {
     registry.Register<CameraMgr>("CameraMgr", LoadCameraMgr);
     registry.Register<InputProxy>("InputProxy");
+    registry.Register<EventUtil>("EventUtil");
 }
 
 }  // namespace island
