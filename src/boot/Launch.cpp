@@ -13,6 +13,7 @@
 #include "game/RewardMgr.h"
 #include "game/SceneMgr.h"
 #include "game/TimeMgr.h"
+#include "services/AdManager.h"
 #include "sound/SoundMgr.h"
 #include "tables/RefDataMgr.h"
 #include "ui/UIRootTwoD.h"
@@ -35,6 +36,7 @@ void Launch::Awake() {
     self.GetScene().DontDestroyOnLoad(&self);
     // The screen never dims while the game runs.
     engine::Engine::Current().SetSleepTimeout(-1);
+    AdManager::Instance().Init();
 }
 
 void Launch::Start() {
@@ -83,6 +85,7 @@ void Launch::Update() {
     SceneMgr::Instance()->Tick();
     CameraMgr::Instance()->Tick();
     FishMgr::Instance()->Tick();
+    AdManager::Instance().Update();
     RewardMgr::Instance().Tick();
 }
 
