@@ -25,10 +25,7 @@
 
 namespace island {
 
-namespace {
-
-// Moves `t` towards `goal` by at most `step`, never past it.
-void StepTowards(engine::Transform& t, const glm::vec3& goal, float step) {
+void FishAi::StepTowards(engine::Transform& t, const glm::vec3& goal, float step) {
     const glm::vec3 pos = t.Position();
     const glm::vec3 to = goal - pos;
     const float distance = glm::length(to);
@@ -36,8 +33,6 @@ void StepTowards(engine::Transform& t, const glm::vec3& goal, float step) {
         return;
     t.SetPosition(distance <= step ? goal : pos + to * (step / distance));
 }
-
-}  // namespace
 
 glm::vec3 FishAi::InsideUnitSphere(engine::Random& random) {
     for (;;) {

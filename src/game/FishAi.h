@@ -9,7 +9,8 @@
 
 namespace engine {
 class Random;
-}
+class Transform;
+}  // namespace engine
 
 namespace island {
 
@@ -55,6 +56,9 @@ class FishAi : public engine::Component {
     // uniformly on it.
     static glm::vec3 InsideUnitSphere(engine::Random& random);
     static glm::vec3 OnUnitSphere(engine::Random& random);
+    // Moves `t` towards `goal` by `step` units, never past it, however long
+    // the frame was.
+    static void StepTowards(engine::Transform& t, const glm::vec3& goal, float step);
 
     void OnDestroy() override;
 

@@ -91,12 +91,7 @@ void FishMgr::Tick() {
     engine::Transform* group = tranGroupTarget.Get();
     if (!group)
         return;
-    const glm::vec3 pos = group->Position();
-    const glm::vec3 to = target - pos;
-    const float distance = glm::length(to);
-    const float step = moveSpeed * engine::Engine::Current().GetTime().deltaTime;
-    if (distance > 0.f)
-        group->SetPosition(distance <= step ? target : pos + to * (step / distance));
+    FishAi::StepTowards(*group, target, moveSpeed * engine::Engine::Current().GetTime().deltaTime);
     // 3.
     const glm::vec3 left = target - group->Position();
     if (glm::dot(left, left) < FishAi::ArriveDistanceSq)

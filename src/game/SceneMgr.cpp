@@ -123,7 +123,10 @@ void SceneMgr::CatchFish(const glm::vec3& screenPos) {
     CameraMgr* rig = CameraMgr::HasInstance() ? CameraMgr::Instance() : nullptr;
     engine::Camera* camera = rig ? rig->MainCamera : nullptr;
     if (!camera) {
-        engine::Log::Warning("SceneMgr: no main camera to catch fish with");
+        // Once: a held net asks every frame.
+        if (!warnedNoCamera)
+            engine::Log::Warning("SceneMgr: no main camera to catch fish with");
+        warnedNoCamera = true;
         return;
     }
     const engine::Ray ray = camera->ScreenPointToRay(screenPos);

@@ -61,6 +61,7 @@ class SceneMgr : public SingletonMonoBehavior<SceneMgr> {
     std::vector<std::shared_ptr<Timer>> fireTimers;       // fires still to light
     std::array<engine::RaycastHit, CatchHits> catchHits;  // the net's hits, reused every cast
     bool isInit = false;
+    bool warnedNoCamera = false;  // the net said once that it has no camera
 };
 
 }  // namespace island
