@@ -1,6 +1,5 @@
 #include "game/FishAi.h"
 
-#include <array>
 #include <cmath>
 #include <vector>
 
