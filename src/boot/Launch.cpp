@@ -13,6 +13,8 @@
 #include "game/RewardMgr.h"
 #include "game/SceneMgr.h"
 #include "game/TimeMgr.h"
+#include "game/WaveMgr.h"
+#include "game/WorkerMgr.h"
 #include "services/AdManager.h"
 #include "sound/SoundMgr.h"
 #include "tables/RefDataMgr.h"
@@ -69,6 +71,8 @@ void Launch::InitLogic() {
     GameMgr::Instance()->Init();
     GroundMgr::Instance()->Init();
     CameraMgr::Instance()->Init();
+    WaveMgr::Instance()->Init();
+    WorkerMgr::Instance()->Init();
     FishMgr::Instance()->Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
     Send::SendMsg(SendType::OpenGame);
@@ -84,6 +88,8 @@ void Launch::Update() {
     TimeMgr::Instance()->Tick();
     SceneMgr::Instance()->Tick();
     CameraMgr::Instance()->Tick();
+    WaveMgr::Instance()->Tick();
+    WorkerMgr::Instance()->Tick();
     FishMgr::Instance()->Tick();
     AdManager::Instance().Update();
     RewardMgr::Instance().Tick();
