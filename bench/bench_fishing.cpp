@@ -12,6 +12,7 @@
 #include "game/FishMgr.h"
 #include "game/GameMgr.h"
 #include "game/SceneMgr.h"
+#include "game/WaveMgr.h"
 #include "support/BootedGame.h"
 #include "support/HeapCount.h"
 #include "view/CameraMgr.h"
@@ -33,8 +34,9 @@ void BM_CatchFishOverEmptySea(benchmark::State& state) {
 }
 BENCHMARK(BM_CatchFishOverEmptySea);
 
-// A held finger sliding to and fro over the sea, where no fish swims: every
-// frame casts the net and moves the marker. Such frames allocate nothing.
+// A held finger sliding to and fro over the sea, where no fish swims and no
+// float is on its way: every frame casts the net and moves the marker. Such
+// frames allocate nothing.
 void BM_HeldNetFrame(benchmark::State& state) {
     bench::BootedGame game;
     island::FishMgr& fish = *island::FishMgr::Instance();
@@ -46,7 +48,12 @@ void BM_HeldNetFrame(benchmark::State& state) {
         single->startPos = single->transform().Position();
         single->RefreshTarget();
     }
-    game.driver->Step(31 * 60);  // past the first autosave, which files its keys
+    // No more floats: those already out are brought in by the time the first
+    // autosave has filed its keys, and the sea is quiet but for the net.
+    island::WaveMgr& waves = *island::WaveMgr::Instance();
+    waves.timer = -1.0e9f;
+    waves.diamondTimer = -1.0e9f;
+    game.driver->Step(90 * 60);
     island::GameMgr::Instance()->IsFishMode->SetValue(true);
     game.driver->PressPointer(OverSea(0.f));
     game.driver->Step(2);
