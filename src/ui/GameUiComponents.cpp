@@ -20,8 +20,11 @@
 #include "ui/util/ToggleProxy.h"
 #include "ui/util/UiFields.h"
 #include "ui/util/WidgetFields.h"
+#include "ui/windows/BattleWindow.h"
 #include "ui/windows/CashWindow.h"
+#include "ui/windows/ControlWindow.h"
 #include "ui/windows/DiamondBoxWindow.h"
+#include "ui/windows/GuideWindow.h"
 #include "ui/windows/LevelupWindow.h"
 #include "ui/windows/LoadingWindow.h"
 #include "ui/windows/WelcomeBackWindow.h"
@@ -153,6 +156,9 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
 
     // The game's windows, by class name.
     registry.Register<LoadingWindow>("LoadingWindow");
+    registry.Register<ControlWindow>("ControlWindow");
+    registry.Register<GuideWindow>("GuideWindow");
+    registry.Register<BattleWindow>("BattleWindow");
     registry.Register<LevelupWindow>("LevelupWindow");
     registry.Register<CashWindow>("CashWindow");
     registry.Register<DiamondBoxWindow>("DiamondBoxWindow");

@@ -6,6 +6,7 @@
 
 #include "boot/StateReport.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/sdk/LocalAdKit.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,7 @@
 #include "ui/windows/DiamondBoxWindow.h"
 #include "ui/windows/LevelupWindow.h"
 #include "ui/windows/WelcomeBackWindow.h"
+#include "view/CameraMgr.h"
 
 namespace island {
 namespace {
@@ -220,7 +222,12 @@ TEST_F(RewardPopupsTest, TappingAFloatingDiamondBoxOpensItsPopup) {
     BootGame();
     ResObj* box = WaveMgr::Instance()->AddFloat(true, true);
     ASSERT_NE(box, nullptr);
-    box->OnClick();
+    RunFor(1.2);  // grown to its size
+    // A finger on the box, through the touch surface and the picking.
+    const engine::Camera* camera = CameraMgr::Instance()->MainCamera;
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 onScreen = camera->WorldToScreenPoint(box->transform().Position());
+    driver->Tap(glm::vec2(onScreen));
     DiamondBoxWindow* w = DiamondBoxWindow::Instance();
     EXPECT_TRUE(w->hasOpen);
     EXPECT_EQ(Shown(w->txtGet), "12");
@@ -228,6 +235,7 @@ TEST_F(RewardPopupsTest, TappingAFloatingDiamondBoxOpensItsPopup) {
     Press(w, "Bg/BtnNo");
     LetDiamondsArrive();
     EXPECT_EQ(Diamonds(), 12);
+    EXPECT_EQ(box->State, EnumResObjState::Collected);
     box->OnClick();  // the box is gone: a second tap opens nothing
     EXPECT_FALSE(w->hasOpen);
 }
