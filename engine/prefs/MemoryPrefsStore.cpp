@@ -1,5 +1,7 @@
 #include "engine/prefs/MemoryPrefsStore.h"
 
+#include <fmt/format.h>
+
 namespace engine {
 
 template <class T>
@@ -71,9 +73,20 @@ void MemoryPrefsStore::DeleteAll() {
 }
 
 bool MemoryPrefsStore::Commit() {
+    const bool hadWrites = dirty;
     dirty = false;
     ++commitCount;
+    if (notSaved && hadWrites) {
+        notSaved->Report(fmt::format("preferences: nothing is being saved this session: {}",
+                                     notSavedBecause));
+        return false;
+    }
     return true;
+}
+
+void MemoryPrefsStore::NotSaved(std::string why, FlushWarning warning) {
+    notSavedBecause = std::move(why);
+    notSaved = std::make_unique<FlushWarning>(std::move(warning));
 }
 
 std::vector<std::string> MemoryPrefsStore::Keys() const {
