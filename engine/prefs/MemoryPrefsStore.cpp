@@ -59,6 +59,20 @@ bool MemoryPrefsStore::HasKey(std::string_view key) const {
     return values.contains(key);
 }
 
+PrefsKind MemoryPrefsStore::KindOf(std::string_view key) const {
+    auto it = values.find(key);
+    if (it == values.end())
+        return PrefsKind::None;
+    switch (it->second.index()) {
+        case 0:
+            return PrefsKind::Int;
+        case 1:
+            return PrefsKind::Float;
+        default:
+            return PrefsKind::String;
+    }
+}
+
 void MemoryPrefsStore::DeleteKey(std::string_view key) {
     auto it = values.find(key);
     if (it != values.end()) {
@@ -77,8 +91,8 @@ bool MemoryPrefsStore::Commit() {
     dirty = false;
     ++commitCount;
     if (notSaved && hadWrites) {
-        notSaved->Report(fmt::format("preferences: nothing is being saved this session: {}",
-                                     notSavedBecause));
+        notSaved->Report(
+            fmt::format("preferences: nothing is being saved this session: {}", notSavedBecause));
         return false;
     }
     return true;

@@ -29,6 +29,7 @@ class MemoryPrefsStore final : public PrefsStore {
     void SetString(std::string_view key, std::string_view value) override;
 
     bool HasKey(std::string_view key) const override;
+    PrefsKind KindOf(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
@@ -55,8 +56,8 @@ class MemoryPrefsStore final : public PrefsStore {
     std::map<std::string, Value, std::less<>> values;
     bool dirty = false;
     std::size_t commitCount = 0;
-    std::string notSavedBecause;              // empty for an ordinary memory store
-    std::unique_ptr<FlushWarning> notSaved;   // set by NotSaved
+    std::string notSavedBecause;             // empty for an ordinary memory store
+    std::unique_ptr<FlushWarning> notSaved;  // set by NotSaved
 };
 
 }  // namespace engine

@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdlib>
-#include <optional>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <random>
 #include <span>
 #include <system_error>
@@ -76,10 +76,10 @@ std::string FileWithSuffix(const fs::path& file, std::string_view suffix) {
 // Opening: what a file at the path turned out to be.
 
 enum class Verdict {
-    Usable,    // open, checked, in WAL mode, schema current, proven writable
-    Salvage,   // its values can be read but it cannot be written: copy them over
-    Broken,    // not a usable preferences database: move it aside
-    Failed,    // cannot be used now, but nothing says the file is bad: leave it
+    Usable,   // open, checked, in WAL mode, schema current, proven writable
+    Salvage,  // its values can be read but it cannot be written: copy them over
+    Broken,   // not a usable preferences database: move it aside
+    Failed,   // cannot be used now, but nothing says the file is bad: leave it
 };
 
 // One stored value, with the storage class it was kept in.
@@ -233,9 +233,8 @@ Attempt CannotWrite(sqlite3* db, const fs::path& file, std::string reason) {
     Attempt salvage{Verdict::Salvage, nullptr, std::move(reason), {}, false};
     int rc = ReadRows(db, salvage.rows);
     if (rc != SQLITE_OK) {
-        return Reject(Verdict::Broken,
-                      fmt::format("{}, and reading its values failed: {}", salvage.reason,
-                                  sqlite3_errmsg(db)));
+        return Reject(Verdict::Broken, fmt::format("{}, and reading its values failed: {}",
+                                                   salvage.reason, sqlite3_errmsg(db)));
     }
     return salvage;
 }
@@ -271,7 +270,8 @@ std::uint32_t NewStoreId() {
 
 std::uint32_t StoreIdOf(sqlite3* db) {
     std::int64_t id = 0;
-    QueryRow(db, "PRAGMA application_id", [&](sqlite3_stmt* s) { id = sqlite3_column_int64(s, 0); });
+    QueryRow(db, "PRAGMA application_id",
+             [&](sqlite3_stmt* s) { id = sqlite3_column_int64(s, 0); });
     return static_cast<std::uint32_t>(id);
 }
 
@@ -348,9 +348,8 @@ Attempt OpenChecked(const fs::path& file, std::uint32_t& storeId) {
     }
     if (!fresh && version != SqlitePrefsStore::kSchemaVersion) {
         if (version != 0 && ourLayout) {
-            return CannotWrite(raw, file,
-                               fmt::format("its format version reads {}, a damaged header",
-                                           version));
+            return CannotWrite(
+                raw, file, fmt::format("its format version reads {}, a damaged header", version));
         }
         return Reject(Verdict::Broken, version == 0
                                            ? std::string("not a preferences database")
@@ -386,10 +385,9 @@ Attempt OpenChecked(const fs::path& file, std::uint32_t& storeId) {
 
     if (fresh) {
         storeId = NewStoreId();
-        std::string create =
-            fmt::format("BEGIN IMMEDIATE; {} PRAGMA user_version={}; PRAGMA application_id={}; COMMIT;",
-                        kCreateSchema, SqlitePrefsStore::kSchemaVersion,
-                        static_cast<std::int32_t>(storeId));
+        std::string create = fmt::format(
+            "BEGIN IMMEDIATE; {} PRAGMA user_version={}; PRAGMA application_id={}; COMMIT;",
+            kCreateSchema, SqlitePrefsStore::kSchemaVersion, static_cast<std::int32_t>(storeId));
         rc = sqlite3_exec(raw, create.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             Attempt failed = RejectFor(raw, rc, "creating the table");
@@ -405,9 +403,10 @@ Attempt OpenChecked(const fs::path& file, std::uint32_t& storeId) {
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
             // Another copy of the game is flushing: its lock says nothing
             // about the file, and our own flushes report if it persists.
-            Log::WarningF("preferences: {} is being written by another process; not checked for "
-                          "writes now",
-                          file.string());
+            Log::WarningF(
+                "preferences: {} is being written by another process; not checked for "
+                "writes now",
+                file.string());
         } else if (rc != SQLITE_OK) {
             std::string reason = fmt::format("writing to it fails: {}", sqlite3_errmsg(raw));
             if (IsPassing(rc)) {
@@ -501,9 +500,10 @@ bool KeepStrayLogAside(const fs::path& file, std::string& error) {
     static constexpr std::array<const char*, 2> kLogFiles = {"-wal", "-shm"};
     const std::string aside = AsideName(file, kind);
     if (!MoveAside(file, aside, error, false, kLogFiles)) {
-        error = fmt::format("its write-ahead log is not its own ({}) and could not be moved aside "
-                            "({})",
-                            why, error);
+        error = fmt::format(
+            "its write-ahead log is not its own ({}) and could not be moved aside "
+            "({})",
+            why, error);
         return false;
     }
     Log::ErrorF(
@@ -683,9 +683,8 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     if (IsDirty()) {
         Commit();
     }
-    for (sqlite3_stmt* s :
-         {selectValue, upsertValue, deleteKey, deleteAll, selectKeys, begin, commit, rollback,
-          stampHeader}) {
+    for (sqlite3_stmt* s : {selectValue, upsertValue, deleteKey, deleteAll, selectKeys, begin,
+                            commit, rollback, stampHeader}) {
         sqlite3_finalize(s);
     }
     if (sqlite3_close(db) != SQLITE_OK) {
@@ -781,6 +780,24 @@ std::string SqlitePrefsStore::GetString(std::string_view key, std::string_view d
 bool SqlitePrefsStore::HasKey(std::string_view key) const {
     ResetOnExit reset(selectValue);
     return Lookup(key);
+}
+
+PrefsKind SqlitePrefsStore::KindOf(std::string_view key) const {
+    ResetOnExit reset(selectValue);
+    if (!Lookup(key)) {
+        return PrefsKind::None;
+    }
+    switch (sqlite3_column_type(selectValue, 0)) {
+        case SQLITE_INTEGER:
+            return PrefsKind::Int;
+        case SQLITE_FLOAT:
+        case SQLITE_NULL:
+            return PrefsKind::Float;
+        case SQLITE_TEXT:
+            return PrefsKind::String;
+        default:
+            return PrefsKind::Other;
+    }
 }
 
 std::vector<std::string> SqlitePrefsStore::Keys() const {

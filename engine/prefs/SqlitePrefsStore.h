@@ -34,7 +34,7 @@ class SqlitePrefsStore final : public PrefsStore {
         std::unique_ptr<SqlitePrefsStore> store;  // null when no store could be opened
         std::filesystem::path movedAside;         // where an unusable file was moved; empty if none
         std::size_t salvaged = 0;  // values copied from a moved file that could be read
-        std::string error;                        // why `store` is null; empty when it is not
+        std::string error;         // why `store` is null; empty when it is not
     };
 
     // Opens the store at `file`, creating it when absent, and proves it takes
@@ -70,6 +70,7 @@ class SqlitePrefsStore final : public PrefsStore {
     void SetString(std::string_view key, std::string_view value) override;
 
     bool HasKey(std::string_view key) const override;
+    PrefsKind KindOf(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
@@ -106,9 +107,9 @@ class SqlitePrefsStore final : public PrefsStore {
     sqlite3_stmt* stampHeader = nullptr;  // rewrites the store id: every commit carries page 1
     std::uint32_t storeId;                // the application id binding the log to this file
     FlushWarning flushWarning;            // "nothing is being saved", at most once a minute
-    bool inTransaction = false;  // a write transaction is open on the connection
-    bool writeFailed = false;    // a write since the last Commit failed; the rest is dropped
-    std::string writeError;      // what failed, for the Commit that reports the loss
+    bool inTransaction = false;           // a write transaction is open on the connection
+    bool writeFailed = false;  // a write since the last Commit failed; the rest is dropped
+    std::string writeError;    // what failed, for the Commit that reports the loss
 };
 
 }  // namespace engine

@@ -53,6 +53,14 @@ std::unique_ptr<engine::Engine> GameApp::Boot(GameConfig config) {
                             config.resourceRoot.string());
         return nullptr;
     }
+    if (!engine->GetScene().FindObjectOfType<Launch>(true)) {
+        engine::Log::ErrorF(
+            "the scene \"{}\" in {} has no object with the Launch component, so the game cannot "
+            "start; the resources folder is incomplete or damaged (reinstall, or check "
+            "ISLAND_RESOURCE_DIR)",
+            config.scene, config.resourceRoot.string());
+        return nullptr;
+    }
     return engine;
 }
 
