@@ -136,8 +136,8 @@ WalCheck WalCheck::Of(const fs::path& database) {
     auto header = ReadPrefix(database, kDbHeaderSize);
     if (!header || header->size() < kDbHeaderSize)
         return {Verdict::Belongs, {}};  // judged with the database file itself
-    std::uint32_t dbPageSize = (std::uint32_t{(*header)[kPageSizeOffset]} << 8) |
-                               (*header)[kPageSizeOffset + 1];
+    std::uint32_t dbPageSize =
+        (std::uint32_t{(*header)[kPageSizeOffset]} << 8) | (*header)[kPageSizeOffset + 1];
     if (dbPageSize == 1)
         dbPageSize = 65536;
     if (dbPageSize != log->pageSize) {

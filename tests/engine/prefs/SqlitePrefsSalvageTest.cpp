@@ -134,9 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
                        }},
         UnwritableCase{"FolderWhereTheIndexBelongs",
-                       [](const fs::path& f) {
-                           fs::create_directory(f.string() + "-shm");
-                       }}),
+                       [](const fs::path& f) { fs::create_directory(f.string() + "-shm"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqlitePrefsSalvageTest, AFormatVersionANewerBuildCouldWriteIsStillLeftAlone) {
