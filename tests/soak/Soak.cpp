@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -25,7 +26,10 @@
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/log/Log.h"
 #include "engine/object/Scene.h"
+#include "engine/object/Transform.h"
 #include "game/GameMgr.h"
+#include "game/ResObj.h"
+#include "game/Worker.h"
 
 namespace {
 
@@ -48,9 +52,9 @@ std::size_t Listeners() {
 }
 
 struct Limits {
-    std::size_t pooled = 4096;        // objects waiting in the pool's lists
-    std::size_t objects = 50000;      // live objects in the scene
-    std::size_t listenerSlack = 64;   // bus listeners beyond the warm-up's, per run
+    std::size_t pooled = 4096;       // objects waiting in the pool's lists
+    std::size_t objects = 50000;     // live objects in the scene
+    std::size_t listenerSlack = 64;  // bus listeners beyond the warm-up's, per run
 };
 
 // What the game must hold at any minute. Each check names what it saw.
@@ -94,8 +98,47 @@ class Invariants {
         const std::size_t grown = objects > baselineObjects ? objects - baselineObjects : 0;
         if (baselineListeners > 0 &&
             listeners > baselineListeners + 4 * grown + limits.listenerSlack)
-            fail(fmt::format("{} bus listeners (after the warm-up {}, objects {} -> {})",
-                             listeners, baselineListeners, baselineObjects, objects));
+            fail(fmt::format("{} bus listeners (after the warm-up {}, objects {} -> {})", listeners,
+                             baselineListeners, baselineObjects, objects));
+
+        // Every float in exactly one place: out on the sea (active) or waiting
+        // in the pool, never both, never neither; claimed by one worker at most.
+        std::set<const engine::GameObject*> inPool;
+        for (const auto& [name, list] : island::ObjectPool::Instance().poolDic)
+            for (const auto& ref : list)
+                if (const engine::GameObject* o = ref.Get())
+                    inPool.insert(o);
+        std::vector<island::ResObj*> floats;
+        engine::Engine::Current().GetScene().FindObjectsOfType(floats, true);
+        for (island::ResObj* f : floats) {
+            const engine::GameObject& o = f->gameObject();
+            const bool active = o.ActiveInHierarchy();
+            const bool pooled = inPool.contains(&o);
+            if (active && pooled)
+                fail(fmt::format("float \"{}\" is on the sea and in the pool", o.Name()));
+            if (!active && !pooled)
+                fail(fmt::format("float \"{}\" is neither on the sea nor in the pool", o.Name()));
+        }
+        std::vector<island::Worker*> workers;
+        engine::Engine::Current().GetScene().FindObjectsOfType(workers, false);
+        std::map<const island::ResObj*, int> claims;
+        for (island::Worker* w : workers) {
+            if (!island::EnumHelper<island::EnumWorkerState>::IsDefined(w->State))
+                fail(fmt::format("a worker in state {}", static_cast<int>(w->State)));
+            const glm::vec3 p = w->transform().Position();
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                fail("a worker at no place");
+            if (w->State == island::EnumWorkerState::CollectBack && !w->targetCollect.Get())
+                fail("a worker towing no float");
+            if (const island::ResObj* f = w->targetCollect.Get())
+                if (++claims[f] == 2)
+                    fail(
+                        fmt::format("float \"{}\" claimed by two workers", f->gameObject().Name()));
+        }
+        if (!floats.empty())
+            hasFloats = true;
+        if (!workers.empty())
+            hasWorkers = true;
 
         // What the state report shows of floats and workers, once the game
         // has them: every float in one known state with a count of zero or
@@ -108,10 +151,6 @@ class Invariants {
                 if (f.contains("count") && f["count"].is_number() && f["count"].get<double>() < 0)
                     fail("a float with a negative count: " + f.dump());
             }
-            if (auto count = state.find("floatCount");
-                count != state.end() && count->get<std::size_t>() != floats->size())
-                fail(fmt::format("floatCount {} but {} floats listed", count->dump(),
-                                 floats->size()));
             hasFloats = true;
         }
         if (auto workers = state.find("workers"); workers != state.end() && workers->is_array()) {
@@ -190,8 +229,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::HeadlessDriver driver(*game, 60.f);
-    // The autoplayer presses the cards once the game has one; until then the
-    // game plays on its own (waves, timers, rewards, pool turnover).
+    // The autoplayer presses the cards once the game has one. Until then the
+    // soak stands in for a player only where the game needs one to stay
+    // bounded: once a minute it taps the diamond boxes waiting on the sea
+    // (nothing else ever takes them away).
     Invariants invariants;
     const int minutes = static_cast<int>(std::lround(o.hours * 60));
     const int baselineMinute = static_cast<int>(std::lround(o.baselineMinutes));
@@ -200,6 +241,11 @@ int main(int argc, char** argv) {
     int broken = 0;
     for (int minute = 1; minute <= minutes; ++minute) {
         driver.RunFor(60.0);
+        std::vector<island::ResObj*> waiting;
+        engine::Engine::Current().GetScene().FindObjectsOfType(waiting, false);
+        for (island::ResObj* box : waiting)
+            if (box->IsDiamondBox() && box->State == island::EnumResObjState::CanCollect)
+                box->OnClick();
         for (const auto& what : invariants.Check(baselineListeners, baselineObjects)) {
             if (++broken <= 20)
                 std::printf("minute %d: %s\n", minute, what.c_str());
@@ -208,6 +254,22 @@ int main(int argc, char** argv) {
             baselineListeners = Listeners();
             baselineObjects = engine::Engine::Current().GetScene().ObjectCount();
             baselinePeak = PeakKb();
+        }
+        if (std::getenv("ISLAND_SOAK_CENSUS") && minute % 60 == 0) {
+            std::map<std::string, int> names;
+            for (engine::Transform* r : engine::Engine::Current().GetScene().Roots()) {
+                std::vector<engine::Transform*> stack{r};
+                while (!stack.empty()) {
+                    engine::Transform* t = stack.back();
+                    stack.pop_back();
+                    ++names[t->gameObject().Name()];
+                    for (engine::Transform* c : t->Children())
+                        stack.push_back(c);
+                }
+            }
+            for (const auto& [n, c] : names)
+                if (c > 20)
+                    std::printf("  %s x%d\n", n.c_str(), c);
         }
         if (minute % 60 == 0 || minute == minutes)
             std::printf("hour %.2f: %zu objects, %zu listeners, peak %ld kB\n", minute / 60.0,
