@@ -280,7 +280,10 @@ int main(int argc, char** argv) {
     driver.Quit();
     bool memoryOk = true;
 #if defined(__SANITIZE_ADDRESS__)
-    std::printf("peak memory: not compared under the address sanitizer (its quarantine grows)\n");
+    std::printf(
+        "peak memory: %ld kB after %d minutes, %ld kB at the end; not compared under the "
+        "address sanitizer (its quarantine grows)\n",
+        baselinePeak, baselineMinute, endPeak);
 #else
     memoryOk = baselinePeak > 0 && endPeak <= baselinePeak + baselinePeak / 100;
     std::printf("peak memory: %ld kB after %d minutes, %ld kB at the end (%+.2f%%)\n", baselinePeak,
