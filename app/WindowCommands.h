@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+namespace CLI {
+class App;
+}
 namespace engine {
 class Engine;
 }
@@ -21,6 +24,10 @@ std::optional<WindowSize> ParseSize(const std::string& text);
 // A CLI11 check: empty when `text` is a valid size, else the reason.
 std::string CheckSize(const std::string& text);
 
+// --gl desktop|es on a window command: which OpenGL to ask for. Left out,
+// desktop GL, or OpenGL ES where that is missing.
+void AddGlOption(CLI::App& command, std::string& gl);
+
 struct ScreenshotOptions {
     double seconds = 0;
     bool secondsGiven = false;
@@ -32,6 +39,7 @@ struct ScreenshotOptions {
     bool unlockAll = false;
     bool showcase = false;
     bool devOverlay = false;  // draw the developer overlay over the picture
+    std::string gl;           // "desktop", "es" or empty (automatic)
 };
 
 // Exit status of `island screenshot` when no display or OpenGL is available
@@ -45,6 +53,7 @@ int RunScreenshot(const ScreenshotOptions& options, const std::filesystem::path&
 
 // Plays a booted game in a window until it quits. False, with the reason,
 // when no window can be opened (the caller falls back to headless play).
-bool PlayInWindow(engine::Engine& game, const std::string& size, std::string& whyNot);
+bool PlayInWindow(engine::Engine& game, const std::string& size, const std::string& gl,
+                  std::string& whyNot);
 
 }  // namespace island::app

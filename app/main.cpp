@@ -65,6 +65,7 @@ struct PlayOptions {
     std::string dataDir;
     std::uint64_t seed = 1;
     std::string size = "540x960";
+    std::string gl;
 };
 
 int RunSim(const SimOptions& o, const fs::path& resources) {
@@ -145,7 +146,7 @@ int RunPlay(const PlayOptions& o, const fs::path& resources) {
     if (!game)
         return 1;
     std::string whyNot;
-    if (!island::app::PlayInWindow(*game, o.size, whyNot)) {
+    if (!island::app::PlayInWindow(*game, o.size, o.gl, whyNot)) {
         std::cerr << "island play: no window: " << whyNot
                   << "; running the game headless in real time (Ctrl-C quits)\n";
         std::signal(SIGINT, OnSignal);
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
     playCmd->add_option("--size", play.size, "Window size WxH")
         ->check(island::app::CheckSize)
         ->capture_default_str();
+    island::app::AddGlOption(*playCmd, play.gl);
 
     island::app::ScreenshotOptions shot;
     auto* shotCmd = app.add_subcommand(
@@ -210,6 +212,7 @@ int main(int argc, char** argv) {
                         "Data folder (save, log); a fresh temporary one when not given");
     shotCmd->add_option("--seed", shot.seed, "Seed of the game's random source")
         ->capture_default_str();
+    island::app::AddGlOption(*shotCmd, shot.gl);
     shotCmd->add_flag("--autoplay", shot.autoplay, "Let an autoplayer press the build cards");
     shotCmd->add_flag("--unlock-all", shot.unlockAll,
                       "Unlock every object of the island first (content review)");
