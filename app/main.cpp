@@ -34,22 +34,34 @@ void OnSignal(int) {
     stopRequested = true;
 }
 
+// The packaged resources: $ISLAND_RESOURCE_DIR, else those installed beside
+// the executable (<prefix>/share/island/resources for <prefix>/bin/island),
+// else the source tree's.
 fs::path ResourceRoot(const char* argv0) {
     if (const char* env = std::getenv("ISLAND_RESOURCE_DIR"); env && *env)
         return env;
     std::error_code ec;
-    const fs::path built = ISLAND_RESOURCE_DIR;
-    if (fs::is_directory(built, ec))
-        return built;
-    const fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-    for (const fs::path& p : {exe / "resources", exe.parent_path() / "resources"}) {
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        exe = fs::weakly_canonical(fs::path(argv0), ec);
+    const fs::path folder = exe.parent_path();
+    const fs::path installed = (folder / ISLAND_INSTALLED_RESOURCES).lexically_normal();
+    for (const fs::path& p : {installed, folder / "resources"}) {
         if (fs::is_directory(p, ec))
             return p;
     }
-    return built;
+    return ISLAND_RESOURCE_DIR;
 }
 
 using island::app::TempFolder;
+
+// Where `island play` keeps the save without --data-dir (asked only when
+// help is shown: finding it makes the folder).
+std::string SaveFolderNote() {
+    const auto folder = engine::DataFolder::Default();
+    return folder ? "Without --data-dir, play keeps the save and the log in " + folder->string()
+                  : "No application data folder here (HOME is unset): play needs --data-dir";
+}
 
 struct SimOptions {
     double seconds = 0;
@@ -134,8 +146,8 @@ int RunPlay(const PlayOptions& o, const fs::path& resources) {
     } else if (auto d = engine::DataFolder::Default()) {
         dataFolder = *d;
     } else {
-        std::cerr
-            << "island play: no data folder (set HOME or XDG_DATA_HOME, or pass --data-dir)\n";
+        std::cerr << "island play: no application data folder (set HOME or XDG_DATA_HOME, or "
+                     "pass --data-dir)\n";
         return 2;
     }
     island::GameConfig config;
@@ -190,7 +202,9 @@ int main(int argc, char** argv) {
     PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "Play the game");
     playCmd->add_option("--data-dir", play.dataDir,
-                        "Data folder (default: $XDG_DATA_HOME/island-idle)");
+                        "Data folder (default: the platform's application data folder, below)");
+    playCmd->footer(SaveFolderNote);
+    app.footer(SaveFolderNote);
     playCmd->add_option("--seed", play.seed, "Seed of the game's random source")
         ->capture_default_str();
     playCmd->add_option("--size", play.size, "Window size WxH")

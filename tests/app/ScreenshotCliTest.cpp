@@ -162,6 +162,7 @@ TEST_F(ScreenshotCliTest, BadRequestsSayWhatIsWrong) {
         {{"screenshot", "--seconds", "1", "--out", out, "--size", "100"}, 2, "WxH"},
         {{"screenshot", "--seconds", "1", "--out", out, "--size", "10x10"}, 2, "WxH"},
         {{"screenshot", "--seconds", "-3", "--out", out}, 2, "--seconds"},
+        {{"screenshot", "--seconds", "1", "--out", out, "--gl", "gles"}, 2, "--gl"},
     };
     for (const auto& c : cases) {
         const RunResult r = Shoot(c.args);
