@@ -24,7 +24,9 @@ int videoUsers = 0;
 bool StartVideo(std::string& error) {
     if (videoUsers++ > 0)
         return true;
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // The display sleeps as the game's screen setting says (SdlDriver),
+    // not always awake as SDL's default would have it.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A phone game: a mouse press is the single touch, and SDL makes up no
     // mouse presses from touches nor touches from the mouse (both are fed
     // to the input separately; SdlDriver drops any copies that still come).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -53,6 +54,7 @@ struct SdlDriver::Impl {
     bool paused = false;
     bool resumed = false;   // unpaused since the frame clock last read the time
     bool appEvents = true;  // false while simulating for a picture
+    int sleepTimeout = std::numeric_limits<int>::min();  // the game's sleep setting last applied
     int screenWidth = 0, screenHeight = 0;
     std::unordered_map<SDL_FingerID, int> fingers;  // SDL's finger ids to the input's (1, 2...)
     std::vector<double> renderMs, frameMs, logicMs;
@@ -69,6 +71,7 @@ struct SdlDriver::Impl {
     void SetFocus(bool value);
     void SetPaused(bool value);
     void LetGoOfPointers();
+    void KeepAwake();
     void QuitFromWindow();
     void Draw(const DrawList* overlay);
 };
@@ -205,6 +208,20 @@ void SdlDriver::Impl::LetGoOfPointers() {
     if (auto* input = engine->GetSystem<InputSystem>())
         input->FeedCancelAll();
     fingers.clear();
+}
+
+// The game's screen sleep setting: "never sleep" keeps the display lit (on a
+// phone SDL holds the window's keep-screen-on flag), anything else leaves it
+// to the system.
+void SdlDriver::Impl::KeepAwake() {
+    const int wanted = engine->SleepTimeout();
+    if (wanted == sleepTimeout)
+        return;
+    sleepTimeout = wanted;
+    if (wanted == Screen::kNeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 void SdlDriver::Impl::QuitFromWindow() {
@@ -361,6 +378,7 @@ void SdlDriver::Run() {
         last = start;
         d.engine->Frame(static_cast<float>(dt));
         ++d.frames;
+        d.KeepAwake();
         const Uint64 logicDone = SDL_GetPerformanceCounter();
         d.Draw(nullptr);
         int w = 0, h = 0;

@@ -233,6 +233,22 @@ TEST_F(OffscreenGlTest, TwoFingersAreTwoTouchesThatMoveApartAsAPinch) {
     EXPECT_EQ(engine::Input::TouchCount(), 1);
 }
 
+TEST_F(OffscreenGlTest, TheScreenStaysLitOnlyWhileTheGameAsksForIt) {
+    ASSERT_TRUE(SDL_IsScreenSaverEnabled()) << "the system's own setting at first";
+    Eng().SetSleepTimeout(engine::Screen::kNeverSleep);
+    struct QuitSoon : public engine::Component {
+        int frames = 0;
+        void Update() override {
+            if (++frames == 2)
+                PushQuit();
+        }
+    };
+    engine::GameObject::Create("Quit")->AddComponent<QuitSoon>();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    sdl->Run();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+}
+
 // Writes the notifications and every frame it sees, with the real time
 // the frame was given.
 class FrameRecorder : public engine::Component {
