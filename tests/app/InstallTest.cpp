@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -86,6 +87,52 @@ TEST(InstallTest, TheInstalledGameRunsFromItsPrefixWhereverThePrefixIsMoved) {
     ASSERT_EQ(sim.exitCode, 0) << sim.err;
     EXPECT_NE(sim.err.find("Failed Load_RefData from refdata/language"), std::string::npos)
         << sim.err;
+}
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+TEST(InstallTest, TheDebianPackageDeclaresItsLibrariesAndCarriesTheGameTheEntryAndTheIcons) {
+    if (!OnPath("dpkg-deb") || !OnPath("dpkg-shlibdeps"))
+        GTEST_SKIP() << "no Debian packaging tools here (scripts/setup.sh installs them)";
+    testing_support::TempDir tmp;
+    const Ran pack = Exec(ISLAND_CPACK,
+                          {"--config", fs::path(ISLAND_BUILD_DIR) / "CPackConfig.cmake", "-G",
+                           "DEB", "-B", tmp.Path() / "out"},
+                          tmp.Path());
+    ASSERT_EQ(pack.exitCode, 0) << pack.out << pack.err;
+    fs::path deb;
+    for (const auto& entry : fs::directory_iterator(tmp.Path() / "out")) {
+        if (entry.path().extension() == ".deb")
+            deb = entry.path();
+    }
+    ASSERT_FALSE(deb.empty()) << pack.out;
+
+    const Ran control = Exec("/usr/bin/dpkg-deb", {"--field", deb, "Depends"}, tmp.Path());
+    ASSERT_EQ(control.exitCode, 0) << control.err;
+    // The libraries the executable links, found by dpkg-shlibdeps, and what
+    // it loads at run time without linking.
+    for (const char* dependency : {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsqlite3-0",
+                                   "libfontconfig1", "libgl1", "fonts-dejavu-core"})
+        EXPECT_NE(control.out.find(dependency), std::string::npos)
+            << dependency << " in: " << control.out;
+
+    const Ran files = Exec("/usr/bin/dpkg-deb", {"--contents", deb}, tmp.Path());
+    ASSERT_EQ(files.exitCode, 0) << files.err;
+    for (const char* file : {"./usr/bin/island", "./usr/share/applications/island.desktop",
+                             "./usr/share/icons/hicolor/256x256/apps/island.png",
+                             "./usr/share/icons/hicolor/48x48/apps/island.png",
+                             "./usr/share/island/resources/scenes/Main.json",
+                             "./usr/share/island/resources/refdata/build.txt"})
+        EXPECT_NE(files.out.find(file), std::string::npos) << file;
 }
 
 }  // namespace
