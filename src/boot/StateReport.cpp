@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/sdk/AdKit.h"
 #include "game/GameReport.h"
+#include "game/WaveReport.h"
 #include "game/WorldReport.h"
 #include "persistence/LocalDataBuffer.h"
 #include "tables/RefBuild.h"
@@ -65,6 +66,10 @@ nlohmann::ordered_json BuildStateReport() {
     PutSection(state, "guide", GuideReport());
     PutSection(state, "camera", CameraReport());
     PutSection(state, "time", TimeReport());
+    PutSection(state, "floats", FloatsReport());
+    PutSection(state, "floatCount", FloatCountReport());
+    PutSection(state, "delivered", DeliveredReport());
+    PutSection(state, "workers", WorkersReport());
     state["windows"] = WindowMgr::Instance().OpenNames();
     if (const engine::sdk::AdKit* ads = engine::sdk::AdKit::Current())
         state["ads"] = {{"shown", ads->Counts().shown}, {"rewarded", ads->Counts().rewarded}};
