@@ -114,9 +114,9 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowSettings& settings, std::st
         w->context = SDL_GL_CreateContext(w->window);
     }
     if (!w->context) {
-        const char* asked = settings.gl == GlApi::Automatic ? "OpenGL 3.3 or OpenGL ES 3.0"
-                            : desktopFirst                  ? "OpenGL 3.3"
-                                                            : "OpenGL ES 3.0";
+        const char* asked = !desktopFirst                     ? "OpenGL ES 3.0"
+                            : settings.gl == GlApi::Automatic ? "OpenGL 3.3 or OpenGL ES 3.0"
+                                                              : "OpenGL 3.3";
         error = fmt::format("no {} context: {}", asked, SDL_GetError());
         return nullptr;  // the destructor closes the window
     }
