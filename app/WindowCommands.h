@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "AdOptions.h"
+
 namespace CLI {
 class App;
 }
@@ -40,6 +42,7 @@ struct ScreenshotOptions {
     bool showcase = false;
     bool devOverlay = false;  // draw the developer overlay over the picture
     std::string gl;           // "desktop", "es" or empty (automatic)
+    AdOptions ads;
 };
 
 // Exit status of `island screenshot` when no display or OpenGL is available
