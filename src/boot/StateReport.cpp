@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/sdk/AdKit.h"
 #include "engine/sdk/AppEvents.h"
+#include "game/FishMgr.h"
 #include "game/GameReport.h"
 #include "game/WaveReport.h"
 #include "game/WorldReport.h"
@@ -71,6 +72,8 @@ nlohmann::ordered_json BuildStateReport() {
     PutSection(state, "floatCount", FloatCountReport());
     PutSection(state, "delivered", DeliveredReport());
     PutSection(state, "workers", WorkersReport());
+    if (FishMgr::HasInstance() && FishMgr::Instance()->IsInit())
+        state["fishCaught"] = FishMgr::Instance()->fishCaught;
     state["windows"] = WindowMgr::Instance().OpenNames();
     if (const engine::sdk::AdKit* ads = engine::sdk::AdKit::Current())
         state["ads"] = {{"shown", ads->Counts().shown}, {"rewarded", ads->Counts().rewarded}};
