@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <CLI/CLI.hpp>
+
 #include "DevPanels.h"
 #include "OpenPopup.h"
 #include "Showcase.h"
@@ -35,7 +37,19 @@ std::string CheckSize(const std::string& text) {
     return ParseSize(text) ? std::string() : "size must be WxH, each 64 to 8192";
 }
 
+void AddGlOption(CLI::App& command, std::string& gl) {
+    command
+        .add_option("--gl", gl,
+                    "OpenGL to draw with: desktop (3.3 core) or es (OpenGL ES 3.0, as on a "
+                    "phone); default desktop, or es where desktop GL is missing")
+        ->check(CLI::IsMember({"desktop", "es"}));
+}
+
 namespace {
+
+engine::sdl::GlApi GlApiOf(const std::string& gl) {
+    return engine::sdl::ParseGlApi(gl).value_or(engine::sdl::GlApi::Automatic);
+}
 
 bool HasDisplay() {
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -134,6 +148,7 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
     settings.vsync = false;
     settings.msaaSamples = 4;  // one frame: smooth edges are worth their cost
     settings.audio = false;
+    settings.gl = GlApiOf(o.gl);
     std::string error;
     auto driver = engine::sdl::SdlDriver::Open(*game, settings, error);
     if (!driver) {
@@ -183,7 +198,8 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
     return written ? 0 : 1;
 }
 
-bool PlayInWindow(engine::Engine& game, const std::string& sizeText, std::string& whyNot) {
+bool PlayInWindow(engine::Engine& game, const std::string& sizeText, const std::string& gl,
+                  std::string& whyNot) {
     const auto size = ParseSize(sizeText);
     if (!HasDisplay() && !std::getenv("SDL_VIDEODRIVER")) {
         whyNot = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
@@ -194,6 +210,7 @@ bool PlayInWindow(engine::Engine& game, const std::string& sizeText, std::string
         settings.width = size->width;
         settings.height = size->height;
     }
+    settings.gl = GlApiOf(gl);
     auto driver = engine::sdl::SdlDriver::Open(game, settings, whyNot);
     if (!driver)
         return false;

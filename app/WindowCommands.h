@@ -7,6 +7,9 @@
 
 #include "AdOptions.h"
 
+namespace CLI {
+class App;
+}
 namespace engine {
 class Engine;
 class HeadlessDriver;
@@ -24,6 +27,10 @@ std::optional<WindowSize> ParseSize(const std::string& text);
 // A CLI11 check: empty when `text` is a valid size, else the reason.
 std::string CheckSize(const std::string& text);
 
+// --gl desktop|es on a window command: which OpenGL to ask for. Left out,
+// desktop GL, or OpenGL ES where that is missing.
+void AddGlOption(CLI::App& command, std::string& gl);
+
 struct ScreenshotOptions {
     double seconds = 0;
     bool secondsGiven = false;
@@ -37,6 +44,7 @@ struct ScreenshotOptions {
     bool devOverlay = false;  // draw the developer overlay over the picture
     std::string startTime;    // device clock at start; empty: the machine's
     std::string popup;        // a reward pop-up to open once booted
+    std::string gl;           // "desktop", "es" or empty (automatic)
     AdOptions ads;
 };
 
@@ -54,6 +62,7 @@ void StepUntilBooted(engine::HeadlessDriver& driver);
 
 // Plays a booted game in a window until it quits. False, with the reason,
 // when no window can be opened (the caller falls back to headless play).
-bool PlayInWindow(engine::Engine& game, const std::string& size, std::string& whyNot);
+bool PlayInWindow(engine::Engine& game, const std::string& size, const std::string& gl,
+                  std::string& whyNot);
 
 }  // namespace island::app

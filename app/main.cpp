@@ -40,6 +40,14 @@ void OnSignal(int) {
 
 using island::app::TempFolder;
 
+// Where `island play` keeps the save without --data-dir (asked only when
+// help is shown: finding it makes the folder).
+std::string SaveFolderNote() {
+    const auto folder = engine::DataFolder::Default();
+    return folder ? "Without --data-dir, play keeps the save and the log in " + folder->string()
+                  : "No application data folder here (HOME is unset): play needs --data-dir";
+}
+
 struct SimOptions {
     double seconds = 0;
     std::uint64_t seed = 1;
@@ -56,6 +64,7 @@ struct PlayOptions {
     std::string dataDir;
     std::uint64_t seed = 1;
     std::string size = "540x960";
+    std::string gl;
     island::app::AdOptions ads;
 };
 
@@ -138,8 +147,8 @@ int RunPlay(const PlayOptions& o, const fs::path& resources) {
     } else if (auto d = engine::DataFolder::Default()) {
         dataFolder = *d;
     } else {
-        std::cerr
-            << "island play: no data folder (set HOME or XDG_DATA_HOME, or pass --data-dir)\n";
+        std::cerr << "island play: no application data folder (set HOME or XDG_DATA_HOME, or "
+                     "pass --data-dir)\n";
         return 2;
     }
     island::GameConfig config;
@@ -153,7 +162,7 @@ int RunPlay(const PlayOptions& o, const fs::path& resources) {
     }
     island::app::ApplyAdOptions(*game, o.ads);
     std::string whyNot;
-    if (!island::app::PlayInWindow(*game, o.size, whyNot)) {
+    if (!island::app::PlayInWindow(*game, o.size, o.gl, whyNot)) {
         std::cerr << "island play: no window: " << whyNot
                   << "; running the game headless in real time (Ctrl-C quits)\n";
         std::signal(SIGINT, OnSignal);
@@ -206,13 +215,16 @@ int main(int argc, char** argv) {
     PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "Play the game");
     playCmd->add_option("--data-dir", play.dataDir,
-                        "Data folder (default: $XDG_DATA_HOME/island-idle)");
+                        "Data folder (default: the platform's application data folder, below)");
+    playCmd->footer(SaveFolderNote);
+    app.footer(SaveFolderNote);
     playCmd->add_option("--seed", play.seed, "Seed of the game's random source")
         ->check(island::app::CheckSeed)
         ->capture_default_str();
     playCmd->add_option("--size", play.size, "Window size WxH")
         ->check(island::app::CheckSize)
         ->capture_default_str();
+    island::app::AddGlOption(*playCmd, play.gl);
     island::app::AddAdOptions(*playCmd, play.ads);
 
     island::app::ScreenshotOptions shot;
@@ -238,6 +250,7 @@ int main(int argc, char** argv) {
                      "Open this reward pop-up once booted (LevelupWindow, CashWindow, "
                      "DiamondBoxWindow, WelcomeBackWindow)")
         ->check(island::app::CheckPopupName);
+    island::app::AddGlOption(*shotCmd, shot.gl);
     shotCmd->add_flag("--autoplay", shot.autoplay, "Let an autoplayer press the build cards");
     shotCmd->add_flag("--unlock-all", shot.unlockAll,
                       "Unlock every object of the island first (content review)");

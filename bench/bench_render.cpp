@@ -10,14 +10,15 @@
 //
 //   bench_render [--frames N] [--size WxH] [--msaa S] [--meshes N] [--ui N] [--no-sea]
 //                [--new-game] [--no-static] [--no-layer] [--headless] [--no-draw] [--shown]
-//                [--shot F.png] [--dev-overlay]
+//                [--shot F.png] [--dev-overlay] [--gl desktop|es]
 //
 // --shown draws into a visible window (under xvfb-run, say), each frame copied
 // to it and swapped as in play; otherwise the frame is drawn offscreen only.
 // --headless runs the same game frames without a window, for the logic's
 // figure to compare with, and --no-draw with the window open but nothing
 // drawn; --no-static and --no-layer turn the renderer's static chunks and
-// their kept picture off.
+// their kept picture off; --gl es draws through an OpenGL ES 3.0 context, as
+// on a phone (desktop GL 3.3 core otherwise).
 #include <stdlib.h>
 #include <time.h>
 
@@ -118,6 +119,7 @@ double Percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
     int frames = 300, width = 540, height = 960, msaa = 0, meshes = 0, ui = 40;
     std::string shot;
+    engine::sdl::GlApi gl = engine::sdl::GlApi::Automatic;
     bool sea = true, lateGame = true, staticBatching = true, staticLayer = true, headless = false,
          draw = true, shown = false, devOverlay = false;
     for (int i = 1; i < argc; ++i) {
@@ -152,7 +154,15 @@ int main(int argc, char** argv) {
             meshes = std::max(0, std::atoi(argv[++i]));
         else if (value && is("--shot"))
             shot = argv[++i];
-        else {
+        else if (value && is("--gl")) {
+            const auto api = engine::sdl::ParseGlApi(argv[++i]);
+            if (!api) {
+                std::fprintf(stderr, "bench_render: --gl must be desktop or es, not \"%s\"\n",
+                             argv[i]);
+                return 2;
+            }
+            gl = *api;
+        } else {
             std::fprintf(stderr, "bench_render: unknown or incomplete option %s\n", a);
             return 2;
         }
@@ -189,6 +199,7 @@ int main(int argc, char** argv) {
     settings.vsync = false;
     settings.msaaSamples = msaa;
     settings.audio = false;
+    settings.gl = gl;
     std::string error;
     auto driver = engine::sdl::SdlDriver::Open(*game, settings, error);
     if (!driver) {

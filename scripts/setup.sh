@@ -12,6 +12,8 @@ packages=(
   libstb-dev libfontconfig-dev fonts-dejavu-core libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0
+  # The GLES-only build (cmake --preset gles) and the .deb (cpack: dpkg-shlibdeps, file)
+  libgles-dev dpkg-dev file
 )
 
 missing=()

@@ -1,6 +1,9 @@
 #include "engine/prefs/DataFolder.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "engine/log/Log.h"
@@ -35,7 +38,27 @@ std::optional<fs::path> DataFolder::FromEnvironment(const char* xdgDataHome, con
 }
 
 std::optional<fs::path> DataFolder::Default() {
-    return FromEnvironment(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+#if !defined(__ANDROID__)
+    // SDL takes an empty or relative variable as it is (and would make a
+    // folder at the root); the XDG rules ignore such values. SDL is asked
+    // only where its answer is the one the rules give.
+    const bool sound = xdgDataHome ? AbsoluteOrNothing(xdgDataHome).has_value()
+                                   : AbsoluteOrNothing(home).has_value();
+    if (!sound)
+        return FromEnvironment(xdgDataHome, home);
+#endif
+    // SDL knows where each platform keeps an application's data, and needs
+    // no video for it. It makes the folder when it is missing.
+    if (char* pref = SDL_GetPrefPath(nullptr, std::string(kAppFolderName).c_str())) {
+        std::string text = pref;
+        SDL_free(pref);
+        while (text.size() > 1 && text.back() == '/')
+            text.pop_back();
+        return fs::path(text);
+    }
+    return FromEnvironment(xdgDataHome, home);
 }
 
 bool DataFolder::Ensure(const fs::path& folder) {

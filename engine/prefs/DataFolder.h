@@ -13,11 +13,14 @@ class DataFolder {
     static constexpr std::string_view kAppFolderName = "island-idle";
     static constexpr std::string_view kPrefsFileName = "prefs.sqlite";
 
+    // Where the platform keeps the application's data (SDL's preference
+    // path, made when missing; no video needed): on Linux
     // $XDG_DATA_HOME/island-idle when that variable holds an absolute path,
-    // else $HOME/.local/share/island-idle; nothing when neither does (the
-    // caller then needs an explicit folder).
+    // else $HOME/.local/share/island-idle; on Android the app's internal
+    // storage. Nothing when there is none (the caller then needs an
+    // explicit folder).
     static std::optional<std::filesystem::path> Default();
-    // The same rule over given values; null or empty means unset.
+    // The Linux rule over given values; null or empty means unset.
     static std::optional<std::filesystem::path> FromEnvironment(const char* xdgDataHome,
                                                                 const char* home);
 

@@ -125,6 +125,7 @@ TEST_F(IslandCliTest, BadFlagsAndValuesExitWithTwoAndSayWhy) {
         {"sim", "--seconds", "1", "--seed", "x"},
         {"sim", "--seconds", "1", "--popup", "ShopWindow"},
         {"play", "--size", "12"},
+        {"play", "--gl", "vulkan"},
         {"fly"},
         {},
     };
@@ -225,6 +226,25 @@ TEST_F(IslandCliTest, ASecondRunOnTheSameSaveWelcomesThePlayerBackForTheTimeAway
         EXPECT_EQ(std::find(windows.begin(), windows.end(), "WelcomeBackWindow") != windows.end(),
                   c.open);
     }
+}
+
+TEST_F(IslandCliTest, HelpSaysWhereTheSaveIsKeptWithoutADataFolder) {
+    const auto data = tmp.Path() / "data";
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string before = old ? old : "";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const ProcessResult top = Exec({"--help"});
+    const ProcessResult play = Exec({"play", "--help"});
+    if (old)
+        setenv("XDG_DATA_HOME", before.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    const std::string folder = (data / "island-idle").string();
+    EXPECT_EQ(top.exitCode, 0);
+    EXPECT_NE(top.out.find(folder), std::string::npos) << top.out;
+    EXPECT_EQ(play.exitCode, 0);
+    EXPECT_NE(play.out.find(folder), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find("--gl"), std::string::npos) << play.out;
 }
 
 int LastFlushed(const std::string& err) {

@@ -164,6 +164,7 @@ TEST_F(ScreenshotCliTest, BadRequestsSayWhatIsWrong) {
         {{"screenshot", "--seconds", "-3", "--out", out}, 2, "--seconds"},
         {{"screenshot", "--seconds", "1", "--out", out, "--popup", "Shop"}, 2, "pop-up"},
         {{"screenshot", "--seconds", "1", "--out", out, "--start-time", "soon"}, 2, "--start-time"},
+        {{"screenshot", "--seconds", "1", "--out", out, "--gl", "gles"}, 2, "--gl"},
     };
     for (const auto& c : cases) {
         const RunResult r = Shoot(c.args);

@@ -1,6 +1,5 @@
 #include "engine/backend/sdl/FontAtlas.h"
 
-#include <epoxy/gl.h>
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <iterator>
 
 #include "engine/backend/sdl/FontFinder.h"
+#include "engine/backend/sdl/Gl.h"
 #include "engine/log/Log.h"
 
 namespace engine::sdl {

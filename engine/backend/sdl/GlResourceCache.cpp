@@ -1,12 +1,11 @@
 #include "engine/backend/sdl/GlResourceCache.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
+#include "engine/backend/sdl/Gl.h"
 #include "engine/log/Log.h"
 
 namespace engine::sdl {

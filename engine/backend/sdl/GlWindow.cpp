@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/GlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #if defined(__linux__) && !defined(__ANDROID__)
 #include <dlfcn.h>
@@ -12,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/backend/sdl/Gl.h"
 #include "engine/backend/sdl/SdlDriver.h"
 
 namespace engine::sdl {
@@ -24,10 +24,14 @@ int videoUsers = 0;
 bool StartVideo(std::string& error) {
     if (videoUsers++ > 0)
         return true;
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
-    // A phone game: a mouse press is the single touch, and touches do not
-    // become synthetic mouse presses (both are fed to the input separately).
+    // The display sleeps as the game's screen setting says (SdlDriver),
+    // not always awake as SDL's default would have it.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A phone game: a mouse press is the single touch, and SDL makes up no
+    // mouse presses from touches nor touches from the mouse (both are fed
+    // to the input separately; SdlDriver drops any copies that still come).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         --videoUsers;
         const char* driver = SDL_getenv("SDL_VIDEODRIVER");
@@ -62,16 +66,32 @@ void StopVideo() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+// The context attributes of one kind of OpenGL. They are set before the
+// window is made: SDL picks the window's visual and its GL library from them.
+void AskFor(bool es) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+}
+
 }  // namespace
 
 std::unique_ptr<GlWindow> GlWindow::Open(const WindowSettings& settings, std::string& error) {
+#if ISLAND_GLES_ONLY
+    if (settings.gl == GlApi::Desktop) {
+        error = "this build draws through OpenGL ES only (built with ISLAND_GLES_ONLY)";
+        return nullptr;
+    }
+    const bool desktopFirst = false;
+#else
+    const bool desktopFirst = settings.gl != GlApi::Es;
+#endif
     if (!StartVideo(error))
         return nullptr;
     std::unique_ptr<GlWindow> w(new GlWindow());
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    AskFor(!desktopFirst);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The scene is drawn into the renderer's own target; the window's
     // framebuffer only receives the finished picture.
@@ -88,21 +108,29 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowSettings& settings, std::st
         return nullptr;
     }
     w->context = SDL_GL_CreateContext(w->window);
-    if (!w->context) {
-        // Where desktop GL is missing (a phone, some EGL set-ups) ask for GLES 3.0.
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    if (!w->context && desktopFirst && settings.gl == GlApi::Automatic) {
+        // Where desktop GL is missing (some EGL set-ups) ask for GLES 3.0.
+        AskFor(true);
         w->context = SDL_GL_CreateContext(w->window);
     }
     if (!w->context) {
-        error = fmt::format("no OpenGL 3.3 or OpenGL ES 3.0 context: {}", SDL_GetError());
+        const char* asked = !desktopFirst                     ? "OpenGL ES 3.0"
+                            : settings.gl == GlApi::Automatic ? "OpenGL 3.3 or OpenGL ES 3.0"
+                                                              : "OpenGL 3.3";
+        error = fmt::format("no {} context: {}", asked, SDL_GetError());
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->window, w->context);
     PinGlDriver();
-    if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30)) {
-        error = fmt::format("OpenGL {}.{} is too old (3.3 or ES 3.0 needed)",
-                            epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    w->es = !gl::IsDesktop();
+    if (gl::Version() < (w->es ? 30 : 33)) {
+        error = fmt::format("OpenGL {}{}.{} is too old (3.3 or ES 3.0 needed)", w->es ? "ES " : "",
+                            gl::Version() / 10, gl::Version() % 10);
+        return nullptr;
+    }
+    if (w->es != (settings.gl == GlApi::Es) && settings.gl != GlApi::Automatic) {
+        error = fmt::format("asked for {} and the driver gave {}", GlApiName(settings.gl),
+                            GlApiName(w->es ? GlApi::Es : GlApi::Desktop));
         return nullptr;
     }
     w->vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;

@@ -9,9 +9,10 @@ namespace engine::sdl {
 
 struct WindowSettings;
 
-// The SDL window and its OpenGL context. The context is OpenGL 3.3 core on
-// the desktop (OpenGL ES 3.0 where only that exists); functions come through
-// epoxy. Sizes are in drawable pixels unless the name says window points.
+// The SDL window and its OpenGL context: OpenGL 3.3 core on the desktop, or
+// OpenGL ES 3.0 when asked for (WindowSettings::gl) or where only that exists.
+// Functions come through epoxy (see Gl.h for the GLES-only build). Sizes are
+// in drawable pixels unless the name says window points.
 class GlWindow {
   public:
     // Null with `error` filled when SDL's video or the GL context cannot start.
@@ -27,6 +28,8 @@ class GlWindow {
     float PixelScale() const;
     void Swap();
     bool HasVsync() const { return vsync; }
+    // The context is OpenGL ES (not desktop GL).
+    bool IsEs() const { return es; }
     const std::string& Description() const { return description; }
 
   private:
@@ -35,6 +38,7 @@ class GlWindow {
     SDL_Window* window = nullptr;
     void* context = nullptr;  // SDL_GLContext
     bool vsync = false;
+    bool es = false;
     std::string description;  // "OpenGL 4.5 (Core Profile) Mesa ... llvmpipe", for the log
 };
 

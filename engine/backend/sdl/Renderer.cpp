@@ -1,7 +1,5 @@
 #include "engine/backend/sdl/Renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/backend/sdl/Gl.h"
 #include "engine/backend/sdl/SeaGrid.h"
 #include "engine/backend/sdl/ShaderSources.h"
 #include "engine/backend/sdl/TextLayout.h"

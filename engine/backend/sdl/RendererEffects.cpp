@@ -1,9 +1,9 @@
 // The renderer's see-through passes: particles and world labels.
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/Gl.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/TextLayout.h"
 #include "engine/object/GameObject.h"

@@ -1,17 +1,18 @@
 #include "engine/backend/sdl/SdlDriver.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/sdl/DevOverlay.h"
+#include "engine/backend/sdl/Gl.h"
 #include "engine/backend/sdl/GlWindow.h"
 #include "engine/backend/sdl/Renderer.h"
 #include "engine/backend/sdl/SdlAudio.h"
@@ -22,6 +23,26 @@
 
 namespace engine::sdl {
 
+std::optional<GlApi> ParseGlApi(std::string_view text) {
+    if (text == "desktop")
+        return GlApi::Desktop;
+    if (text == "es")
+        return GlApi::Es;
+    return std::nullopt;
+}
+
+const char* GlApiName(GlApi api) {
+    switch (api) {
+        case GlApi::Desktop:
+            return "desktop";
+        case GlApi::Es:
+            return "es";
+        case GlApi::Automatic:
+            break;
+    }
+    return "automatic";
+}
+
 struct SdlDriver::Impl {
     Engine* engine = nullptr;
     SdlAudio* audio = nullptr;  // owned by the engine's audio system while installed
@@ -31,7 +52,9 @@ struct SdlDriver::Impl {
     std::uint64_t frames = 0;
     bool focused = true;
     bool paused = false;
+    bool resumed = false;   // unpaused since the frame clock last read the time
     bool appEvents = true;  // false while simulating for a picture
+    int sleepTimeout = std::numeric_limits<int>::min();  // the game's sleep setting last applied
     int screenWidth = 0, screenHeight = 0;
     std::unordered_map<SDL_FingerID, int> fingers;  // SDL's finger ids to the input's (1, 2...)
     std::vector<double> renderMs, frameMs, logicMs;
@@ -47,6 +70,8 @@ struct SdlDriver::Impl {
     void Pointer(const SDL_Event& e);
     void SetFocus(bool value);
     void SetPaused(bool value);
+    void LetGoOfPointers();
+    void KeepAwake();
     void QuitFromWindow();
     void Draw(const DrawList* overlay);
 };
@@ -62,6 +87,7 @@ void SdlDriver::Impl::SetPaused(bool value) {
     if (value == paused)
         return;
     paused = value;
+    resumed |= !value;
     if (audio)
         audio->Pause(value);
     engine->NotifyPause(value);
@@ -115,10 +141,16 @@ int SdlDriver::Impl::FingerId(SDL_FingerID id, bool assign) {
 
 // Mouse and touch become the input's reports. The left button is the phone's
 // single touch (finger 0); the other buttons, the wheel and the hover stay
-// the mouse's. SDL's own translations between the two are ignored.
+// the mouse's. SDL's own translations between the two (mouse events made up
+// from fingers, fingers made up from the mouse) are dropped, so one press is
+// never counted twice.
 void SdlDriver::Impl::Pointer(const SDL_Event& e) {
     InputSystem* input = engine->GetSystem<InputSystem>();
     if (!input)
+        return;
+    const bool fingerEvent =
+        e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
+    if (fingerEvent && e.tfinger.touchId == SDL_MOUSE_TOUCHID)
         return;
     switch (e.type) {
         case SDL_MOUSEMOTION:
@@ -170,6 +202,28 @@ void SdlDriver::Impl::Pointer(const SDL_Event& e) {
     }
 }
 
+// Fingers and buttons held when the game loses the screen are let go: no
+// click comes of them.
+void SdlDriver::Impl::LetGoOfPointers() {
+    if (auto* input = engine->GetSystem<InputSystem>())
+        input->FeedCancelAll();
+    fingers.clear();
+}
+
+// The game's screen sleep setting: "never sleep" keeps the display lit (on a
+// phone SDL holds the window's keep-screen-on flag), anything else leaves it
+// to the system.
+void SdlDriver::Impl::KeepAwake() {
+    const int wanted = engine->SleepTimeout();
+    if (wanted == sleepTimeout)
+        return;
+    sleepTimeout = wanted;
+    if (wanted == Screen::kNeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
 void SdlDriver::Impl::QuitFromWindow() {
     if (engine->QuitRequested())
         return;
@@ -189,12 +243,19 @@ void SdlDriver::Impl::PumpEvents() {
                 QuitFromWindow();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                if (appEvents)
+                // The phone may stop or kill the process once this returns:
+                // the game leaves (its messages flush the store) and pauses.
+                if (appEvents) {
+                    LetGoOfPointers();
+                    SetFocus(false);
                     SetPaused(true);
+                }
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                if (appEvents)
+                if (appEvents) {
                     SetPaused(false);
+                    SetFocus(true);
+                }
                 break;
             case SDL_WINDOWEVENT:
                 if (!appEvents)
@@ -204,10 +265,7 @@ void SdlDriver::Impl::PumpEvents() {
                         SetFocus(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        // Fingers and buttons held when the window lost focus are let go.
-                        if (auto* input = engine->GetSystem<InputSystem>())
-                            input->FeedCancelAll();
-                        fingers.clear();
+                        LetGoOfPointers();
                         SetFocus(false);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -304,15 +362,23 @@ void SdlDriver::Run() {
         if (d.engine->QuitRequested())
             break;
         if (d.paused) {
+            // In the background nothing runs and nothing is drawn (a phone
+            // may have taken the GL surface away).
             SDL_WaitEventTimeout(nullptr, 100);
-            last = SDL_GetPerformanceCounter();  // the time away is not a frame
             continue;
+        }
+        if (d.resumed) {
+            // The time away is not a frame (on a phone SDL's pump itself
+            // blocked through it).
+            d.resumed = false;
+            last = SDL_GetPerformanceCounter();
         }
         const Uint64 start = SDL_GetPerformanceCounter();
         const double dt = static_cast<double>(start - last) / frequency;
         last = start;
         d.engine->Frame(static_cast<float>(dt));
         ++d.frames;
+        d.KeepAwake();
         const Uint64 logicDone = SDL_GetPerformanceCounter();
         d.Draw(nullptr);
         int w = 0, h = 0;
@@ -468,6 +534,10 @@ std::uint64_t SdlDriver::Frames() const {
 
 const std::string& SdlDriver::Description() const {
     return impl->window->Description();
+}
+
+bool SdlDriver::IsEs() const {
+    return impl->window->IsEs();
 }
 
 DevOverlay& SdlDriver::Overlay() {

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/backend/sdl/DrawList.h"
 #include "engine/backend/sdl/FrameStats.h"
@@ -17,6 +19,17 @@ namespace engine::sdl {
 class DevOverlay;
 class Renderer;
 
+// Which OpenGL the window asks for. The renderer draws the same picture
+// through either.
+enum class GlApi {
+    Automatic,  // desktop OpenGL 3.3 core, OpenGL ES 3.0 where that is missing
+    Desktop,    // desktop OpenGL 3.3 core only
+    Es,         // OpenGL ES 3.0 only, as on a phone
+};
+// "desktop" or "es" (the command-line names); nullopt for anything else.
+std::optional<GlApi> ParseGlApi(std::string_view text);
+const char* GlApiName(GlApi api);
+
 struct WindowSettings {
     int width = 540;  // window points; portrait like a phone
     int height = 960;
@@ -27,6 +40,7 @@ struct WindowSettings {
     // software rasteriser, where a frame could not afford them.
     int msaaSamples = -1;
     bool audio = true;  // open the sound device (pictures and tests do without)
+    GlApi gl = GlApi::Automatic;
 };
 
 // Drives an engine in an SDL window: each frame delivers the window's events
@@ -70,6 +84,8 @@ class SdlDriver {
     Renderer& GetRenderer();
     // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (offscreen video)".
     const std::string& Description() const;
+    // The context is OpenGL ES 3.0 or later (not desktop GL).
+    bool IsEs() const;
     // The developer overlay (F1); the application fills its panels.
     DevOverlay& Overlay();
 

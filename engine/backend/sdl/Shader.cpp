@@ -1,6 +1,6 @@
 #include "engine/backend/sdl/Shader.h"
 
-#include <epoxy/gl.h>
+#include "engine/backend/sdl/Gl.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -44,7 +44,7 @@ GLuint Compile(GLenum stage, std::string_view body, std::string& error) {
 }  // namespace
 
 std::string Shader::Header() {
-    if (epoxy_is_desktop_gl())
+    if (gl::IsDesktop())
         return "#version 330 core\n";
     return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }

@@ -1,13 +1,12 @@
 #include "engine/backend/sdl/SpriteBatch.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/backend/sdl/Gl.h"
 #include "engine/backend/sdl/ShaderSources.h"
 
 namespace engine::sdl {

@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/StaticLayer.h"
 
-#include <epoxy/gl.h>
-
+#include "engine/backend/sdl/Gl.h"
 #include "engine/log/Log.h"
 
 namespace engine::sdl {

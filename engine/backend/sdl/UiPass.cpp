@@ -1,13 +1,12 @@
 #include "engine/backend/sdl/UiPass.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/backend/sdl/FontAtlas.h"
+#include "engine/backend/sdl/Gl.h"
 #include "engine/backend/sdl/GlResourceCache.h"
 #include "engine/backend/sdl/SpriteBatch.h"
 #include "engine/backend/sdl/TextLayout.h"

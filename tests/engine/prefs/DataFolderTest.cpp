@@ -1,3 +1,9 @@
+#include <SDL.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "PrefsTestFolder.h"
@@ -37,6 +43,57 @@ TEST(DataFolder, FollowsTheXdgRulesForTheDefaultFolder) {
             EXPECT_FALSE(folder.has_value());
         }
     }
+}
+
+// Sets an environment variable for one scope, then puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name))
+            before = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (before)
+            setenv(name, before->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+  private:
+    const char* name;
+    std::optional<std::string> before;
+};
+
+TEST(DataFolder, TheDefaultIsThePlatformsPreferencePathAndNeedsNoVideo) {
+    test::PrefsTestFolder tmp;
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    {
+        ScopedEnv data("XDG_DATA_HOME", (tmp / "data").c_str());
+        auto folder = DataFolder::Default();
+        ASSERT_TRUE(folder.has_value());
+        EXPECT_EQ(*folder, tmp / "data" / "island-idle");
+        EXPECT_TRUE(fs::is_directory(*folder)) << "made, private to the user";
+        EXPECT_EQ(fs::status(*folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
+    for (const char* unsound : {"relative/data", ""}) {
+        // An empty or relative XDG_DATA_HOME is ignored, as the XDG rules ask.
+        ScopedEnv data("XDG_DATA_HOME", unsound);
+        ScopedEnv home("HOME", (tmp / "home").c_str());
+        auto folder = DataFolder::Default();
+        ASSERT_TRUE(folder.has_value()) << unsound;
+        EXPECT_EQ(*folder, tmp / "home" / ".local" / "share" / "island-idle") << unsound;
+    }
+    {
+        // Without a usable home there is no default, and nothing is made.
+        ScopedEnv data("XDG_DATA_HOME", nullptr);
+        ScopedEnv home("HOME", "");
+        EXPECT_FALSE(DataFolder::Default().has_value());
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "finding the folder started SDL's video";
 }
 
 TEST(DataFolder, PrefsFileSitsInTheFolder) {

@@ -1,0 +1,35 @@
+#include "engine/backend/sdl/Gl.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace engine::sdl::gl {
+
+#if ISLAND_GLES_ONLY
+
+bool IsDesktop() {
+    return false;
+}
+
+// GL_VERSION reads "OpenGL ES 3.2 Mesa 22.3.6" on every GLES implementation.
+int Version() {
+    const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0, minor = 0;
+    if (!text || std::sscanf(text, "OpenGL ES %d.%d", &major, &minor) != 2)
+        return 0;
+    return major * 10 + minor;
+}
+
+#else
+
+bool IsDesktop() {
+    return epoxy_is_desktop_gl();
+}
+
+int Version() {
+    return epoxy_gl_version();
+}
+
+#endif
+
+}  // namespace engine::sdl::gl
