@@ -11,6 +11,7 @@
 #include "tables/RefLanguage.h"
 #include "tables/RefUnits.h"
 #include "ui/WindowMgr.h"
+#include "ui/windows/HudReport.h"
 #include "view/CameraReport.h"
 
 namespace island {
@@ -66,6 +67,7 @@ nlohmann::ordered_json BuildStateReport() {
     PutSection(state, "camera", CameraReport());
     PutSection(state, "time", TimeReport());
     state["windows"] = WindowMgr::Instance().OpenNames();
+    PutSection(state, "hud", HudReport());
     if (const engine::sdk::AdKit* ads = engine::sdk::AdKit::Current())
         state["ads"] = {{"shown", ads->Counts().shown}, {"rewarded", ads->Counts().rewarded}};
     return state;

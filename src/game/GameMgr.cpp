@@ -5,6 +5,8 @@
 #include "engine/log/Log.h"
 #include "game/GuideMgr.h"
 #include "game/IntMath.h"
+#include "ui/WindowMgr.h"
+#include "ui/windows/GameWindow.h"
 
 namespace island {
 
@@ -44,7 +46,8 @@ void GameMgr::Init() {
     res[EnumResType::Diamond] = Diamond.get();
     isInit = true;
 
-    // The control window and the HUD open here once the window layer exists.
+    // The control window opens here first, just before the HUD.
+    WindowMgr::Instance().OpenWindow<GameWindow>();
     TimerUpdate::Instance()->AddTimer(std::make_shared<Timer>(
         FirstGuideDelay, Timer::Handler::Bind<&GameMgr::StartFirstGuide>(this)));
 }

@@ -20,7 +20,11 @@
 #include "ui/util/ToggleProxy.h"
 #include "ui/util/UiFields.h"
 #include "ui/util/WidgetFields.h"
+#include "ui/windows/BuildItem.h"
+#include "ui/windows/GameWindow.h"
 #include "ui/windows/LoadingWindow.h"
+#include "ui/windows/UpgradeItem.h"
+#include "ui/windows/UpgradeWindow.h"
 
 namespace island {
 
@@ -149,6 +153,11 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
 
     // The game's windows, by class name.
     registry.Register<LoadingWindow>("LoadingWindow");
+    registry.Register<GameWindow>("GameWindow");
+    registry.Register<UpgradeWindow>("UpgradeWindow");
+    // The items on them (an upgrade item is also added where a template has none).
+    registry.Register<BuildItem>("BuildItem");
+    registry.Register<UpgradeItem>("UpgradeItem");
 }
 
 }  // namespace island

@@ -6,6 +6,7 @@
 #include "GameBootFixture.h"
 #include "assets/ObjectPool.h"
 #include "boot/GameApp.h"
+#include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
@@ -39,6 +40,9 @@ class WorldTest : public testing_support::GameTest {
         GameTest::SetUp();
         ObjectPool::Instance().Init();
         GameMgr::Instance()->Init();
+        // The tiny island comes without the HUD's template: what the economy
+        // logs about opening it is not what these tests look at.
+        engine::Log::ClearMemory();
         ASSERT_TRUE(Eng().GetResources().LoadSceneObjects("scenes/TinyIsland"));
     }
     // Sets the world up, as the scene manager does at boot.
