@@ -77,6 +77,8 @@ void BuildItem::Init() {
     }
     imgBtn = Util::GetChildControl<engine::Image>(this, "ImgBtn");
     imgIcon = Util::GetChildControl<engine::Image>(this, "Icon");
+    if (auto* done = Util::GetChildControl<engine::Transform>(this, "Done"))
+        goDone = &done->gameObject();
     btnBuild = gameObject().GetComponent<engine::Button>();
     if (btnBuild)
         btnBuild->onClick().AddListener(
@@ -86,8 +88,8 @@ void BuildItem::Init() {
 
     GameMgr* game = GameMgr::Instance();
     const auto listener = LocalBindIntValue::Handler::Bind<&BuildItem::OnResChange>(this);
-    for (LocalBindIntValue* v : {game->Wood.get(), game->Stone.get(), game->Sand.get(),
-                                 game->Diamond.get()})
+    for (LocalBindIntValue* v :
+         {game->Wood.get(), game->Stone.get(), game->Sand.get(), game->Diamond.get()})
         v->AddListener(listener, false);
     listening = true;
 }
@@ -97,8 +99,8 @@ void BuildItem::OnDestroy() {
         return;
     GameMgr* game = GameMgr::Instance();
     const auto listener = LocalBindIntValue::Handler::Bind<&BuildItem::OnResChange>(this);
-    for (LocalBindIntValue* v : {game->Wood.get(), game->Stone.get(), game->Sand.get(),
-                                 game->Diamond.get()}) {
+    for (LocalBindIntValue* v :
+         {game->Wood.get(), game->Stone.get(), game->Sand.get(), game->Diamond.get()}) {
         if (v)
             v->RemoveListener(listener);
     }
@@ -116,6 +118,15 @@ void BuildItem::SetData(BuildObj* build, NormalUpgradeData* data) {
 
 void BuildItem::RefreshNeed() {
     const GameMgr* game = GameMgr::Instance();
+    // An offer unlocked some other way (a tool, another card) gives way to
+    // the next one of its kind: a card never offers what is already bought.
+    if (targetBuildObj && targetBuildObj->Unlocked()) {
+        World* world = CurWorld();
+        targetBuildObj =
+            world ? world->GetNextBuildObj(targetBuildObj->UnlockIndex, targetBuildObj->IsLand())
+                  : nullptr;
+    }
+    Show(goDone, !targetBuildObj && !SurvivousUpgradeData);
     // 1. and 2.
     if (targetBuildObj) {
         const BuildObj& b = *targetBuildObj;
@@ -191,8 +202,7 @@ void BuildItem::OnBtnBuild() {
         const bool isLand = unlocked->IsLand();
         World* world = CurWorld();
         ReportUpgradePurchase(isLand ? "Land" : "Building",
-                                      world ? world->GetUnlockCount(isLand) : 0,
-                                      unlocked->SandNeed);
+                              world ? world->GetUnlockCount(isLand) : 0, unlocked->SandNeed);
         if (unlocked->UnlockIndex == 1) {
             if (GuideData* guide = GuideMgr::Instance().GetGuideData(GuideId::ClickBuildBtn))
                 guide->TryCompleteGuide();
@@ -206,8 +216,7 @@ void BuildItem::OnBtnBuild() {
         const int cost = SurvivousUpgradeData->GetCost();
         if (SurvivousUpgradeData->TryLevelUp()) {
             RefreshNeed();
-            ReportUpgradePurchase("Survivors", SurvivousUpgradeData->Level.Value(),
-                                          cost);
+            ReportUpgradePurchase("Survivors", SurvivousUpgradeData->Level.Value(), cost);
         }
     }
 }

@@ -35,11 +35,12 @@ class BuildItem : public engine::Component {
     engine::GameObject* goWood = nullptr;
     engine::GameObject* goStone = nullptr;
     engine::GameObject* goDiamond = nullptr;
-    engine::Image* imgBtn = nullptr;  // the card's background
-    engine::Image* imgIcon = nullptr;  // "Icon": the kind of object offered
-    BuildObj* targetBuildObj = nullptr;                   // land and build cards
-    NormalUpgradeData* SurvivousUpgradeData = nullptr;   // survivor card
-    engine::Button* btnBuild = nullptr;                   // on the card itself
+    engine::Image* imgBtn = nullptr;       // the card's background
+    engine::Image* imgIcon = nullptr;      // "Icon": the kind of object offered
+    engine::GameObject* goDone = nullptr;  // "Done": shown when nothing is left to offer
+    BuildObj* targetBuildObj = nullptr;    // land and build cards
+    NormalUpgradeData* SurvivousUpgradeData = nullptr;  // survivor card
+    engine::Button* btnBuild = nullptr;                 // on the card itself
 
     BuildItem() = default;
     BuildItem(const BuildItem& other) : engine::Component(other) {}  // initialised on its own
@@ -59,8 +60,8 @@ class BuildItem : public engine::Component {
     void SetBackground(bool usable);
 
     bool listening = false;
-    bool hasLineTop = false;  // lineTop read from the template
-    float lineTop = 0.f;      // anchored y of the first cost line's slot
+    bool hasLineTop = false;                // lineTop read from the template
+    float lineTop = 0.f;                    // anchored y of the first cost line's slot
     std::optional<EnumBuildType> iconType;  // the kind the icon shows, once set
 };
 

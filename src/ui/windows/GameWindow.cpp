@@ -233,12 +233,16 @@ void GameWindow::InitMsg() {
     Send::RegisterMsg(SendType::GuideStateChange,
                       BroadcastCallBack::Bind<&GameWindow::OnGuideStateChange>(this));
     Send::RegisterMsg(SendType::Upgrade, BroadcastCallBack::Bind<&GameWindow::OnUpgrade>(this));
+    Send::RegisterMsg(SendType::BuildUnlock,
+                      BroadcastCallBack::Bind<&GameWindow::OnBuildUnlock>(this));
 }
 
 void GameWindow::ClearMsg() {
     Send::UnregisterMsg(SendType::GuideStateChange,
                         BroadcastCallBack::Bind<&GameWindow::OnGuideStateChange>(this));
     Send::UnregisterMsg(SendType::Upgrade, BroadcastCallBack::Bind<&GameWindow::OnUpgrade>(this));
+    Send::UnregisterMsg(SendType::BuildUnlock,
+                        BroadcastCallBack::Bind<&GameWindow::OnBuildUnlock>(this));
 }
 
 void GameWindow::Update() {
@@ -276,7 +280,8 @@ void GameWindow::OnDiamondChange(int value) {
     SetText(txtDiamond, ToolMgr::GetCoinString(value));
     const bool affordable = GameMgr::Instance()->HasUpgradeItem();
     Show(goUpgradeTip, affordable);
-    if (GuideData* guide = Guide(GuideId::ClickUpgradeBtn); affordable && guide && !guide->IsComplete())
+    if (GuideData* guide = Guide(GuideId::ClickUpgradeBtn);
+        affordable && guide && !guide->IsComplete())
         guide->TryStartGuide();
 }
 
@@ -302,6 +307,14 @@ void GameWindow::OnExpChange(int value) {
 
 void GameWindow::OnUpgrade(Payload) {
     Show(goUpgradeTip, GameMgr::Instance()->HasUpgradeItem());
+}
+
+// Whatever unlocked it, the cards move on from an object that is bought.
+void GameWindow::OnBuildUnlock(Payload) {
+    for (BuildItem* card : {land, build}) {
+        if (card)
+            card->RefreshNeed();
+    }
 }
 
 void GameWindow::OnGuideStateChange(Payload objs) {
@@ -372,8 +385,8 @@ void GameWindow::ShowFly() {
         tweenerFly.Kill();
     engine::Transform& fly = btnFly->transform();
     fly.SetPosition(paths.front());
-    tweenerFly = engine::tween::Path(fly, paths, FlySeconds, engine::PathType::CatmullRom,
-                                     FlySubdivisions);
+    tweenerFly =
+        engine::tween::Path(fly, paths, FlySeconds, engine::PathType::CatmullRom, FlySubdivisions);
 }
 
 void GameWindow::OnBtnFly() {

@@ -50,12 +50,12 @@ class GameWindow : public BaseWindowWrapper<GameWindow> {
     engine::Text* txtSand = nullptr;
     engine::Text* txtStone = nullptr;
     engine::Text* txtDiamond = nullptr;
-    engine::Text* txtTittle = nullptr;     // build panel title
-    engine::Text* txtContent = nullptr;    // build panel description
-    engine::Text* txtWoodNeed = nullptr;   // build panel costs
+    engine::Text* txtTittle = nullptr;    // build panel title
+    engine::Text* txtContent = nullptr;   // build panel description
+    engine::Text* txtWoodNeed = nullptr;  // build panel costs
     engine::Text* txtSandNeed = nullptr;
     engine::Text* txtStoneNeed = nullptr;
-    engine::Text* txtLevel = nullptr;      // "Level/txtLevel"
+    engine::Text* txtLevel = nullptr;       // "Level/txtLevel"
     engine::GameObject* goBuild = nullptr;  // the build panel, hidden at creation
     engine::GameObject* goSand = nullptr;   // build panel cost lines
     engine::GameObject* goWood = nullptr;
@@ -73,9 +73,9 @@ class GameWindow : public BaseWindowWrapper<GameWindow> {
     BuildItem* land = nullptr;
     BuildItem* build = nullptr;
     BuildItem* survivors = nullptr;
-    std::vector<glm::vec3> paths;  // the flying bonus's way points (world), from "Pos"
-    float btnTimer = 0.f;          // seconds towards the next speed offer
-    float flyTimer = 0.f;          // seconds towards the next flying bonus
+    std::vector<glm::vec3> paths;      // the flying bonus's way points (world), from "Pos"
+    float btnTimer = 0.f;              // seconds towards the next speed offer
+    float flyTimer = 0.f;              // seconds towards the next flying bonus
     engine::Image* imgFill = nullptr;  // the experience bar
     engine::Tween tweenerFly;          // the bonus button's flight
 
@@ -104,6 +104,7 @@ class GameWindow : public BaseWindowWrapper<GameWindow> {
     // ---- messages ----
     void OnUpgrade(Payload objs);
     void OnGuideStateChange(Payload objs);
+    void OnBuildUnlock(Payload objs);
 
     // Awards `count` diamonds, flying from the middle of the screen (the
     // pop-ups and the diamond reward balance).
