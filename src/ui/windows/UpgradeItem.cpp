@@ -60,7 +60,8 @@ void UpgradeItem::OnDestroy() {
     if (!listening || !GameMgr::HasInstance())
         return;
     if (LocalBindIntValue* diamond = GameMgr::Instance()->Diamond.get())
-        diamond->RemoveListener(LocalBindIntValue::Handler::Bind<&UpgradeItem::OnDiamondChange>(this));
+        diamond->RemoveListener(
+            LocalBindIntValue::Handler::Bind<&UpgradeItem::OnDiamondChange>(this));
     if (upgradeData)
         upgradeData->Level.RemoveListener(
             LocalBindIntValue::Handler::Bind<&UpgradeItem::OnLevelChange>(this));

@@ -8,7 +8,8 @@
 
 namespace island {
 
-UpgradeWindow::UpgradeWindow(const UpgradeWindow& other) : BaseWindowWrapper<UpgradeWindow>(other) {}
+UpgradeWindow::UpgradeWindow(const UpgradeWindow& other)
+    : BaseWindowWrapper<UpgradeWindow>(other) {}
 
 void UpgradeWindow::InitCtrl() {
     btnClose = Util::GetChildControl<engine::Button>(this, "box/btnClose");
@@ -19,7 +20,8 @@ void UpgradeWindow::InitCtrl() {
     if (!items)
         return;
     for (std::size_t i = 0; i < items->ChildCount(); ++i) {
-        UpgradeItem* item = Util::AddMissingComponent<UpgradeItem>(&items->GetChild(i)->gameObject());
+        UpgradeItem* item =
+            Util::AddMissingComponent<UpgradeItem>(&items->GetChild(i)->gameObject());
         item->Init(static_cast<int>(i));
         itemList.push_back(item);
     }

@@ -295,9 +295,8 @@ TEST_F(SceneRenderTest, UiSlicedImageNarrowerThanItsPictureHasTheEdgeOfItsCorner
         const int d = std::max({std::abs(corner.r - middle.r), std::abs(corner.g - middle.g),
                                 std::abs(corner.b - middle.b)});
         worst = std::max(worst, d);
-        EXPECT_LE(d, 16) << "row " << row - top << ": corner " << corner.r << "," << corner.g
-                         << "," << corner.b << " edge " << middle.r << "," << middle.g << ","
-                         << middle.b;
+        EXPECT_LE(d, 16) << "row " << row - top << ": corner " << corner.r << "," << corner.g << ","
+                         << corner.b << " edge " << middle.r << "," << middle.g << "," << middle.b;
     }
     EXPECT_LE(worst, 16);
 }

@@ -21,7 +21,8 @@ class GameWindowTest : public HudTest {
   protected:
     static std::size_t FlyingDiamonds() {
         std::size_t n = 0;
-        for (engine::Transform* child : UIRootTwoD::Instance()->systemCanvas->transform().Children())
+        for (engine::Transform* child :
+             UIRootTwoD::Instance()->systemCanvas->transform().Children())
             n += child->gameObject().ActiveSelf() && child->gameObject().GetComponent<BezierObj>();
         return n;
     }
@@ -58,8 +59,11 @@ TEST_F(GameWindowTest, TheLevelBarFillsWithExperienceAndTheLevelUpButtonShowsWhe
         int exp;
         float fill;
         bool button;
-    } cases[] = {{0, 0.f, false}, {50, 50.f / 160.f, false}, {159, 159.f / 160.f, false},
-                 {160, 1.f, true}, {400, 1.f, true}};
+    } cases[] = {{0, 0.f, false},
+                 {50, 50.f / 160.f, false},
+                 {159, 159.f / 160.f, false},
+                 {160, 1.f, true},
+                 {400, 1.f, true}};
     auto* fill = Obj("Level/progressbar/fill").GetComponent<engine::Image>();
     for (const auto& c : cases) {
         Game().Exp->SetValue(c.exp);
@@ -150,8 +154,8 @@ TEST_F(GameWindowTest, TheSurvivorCardBuysTheWorkerUpgradeUntilItsTopLevel) {
     EXPECT_EQ(workers.Level.Value(), 1);
     EXPECT_EQ(Game().Diamond->Value(), 700);
     EXPECT_EQ(TextAt("survivors/Gold/count"), "700/900");
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info,
-                                      "upgrade_purchase: upgrade Survivors upgrade_level 1 cost 300"));
+    EXPECT_TRUE(engine::Log::Contains(
+        engine::LogLevel::Info, "upgrade_purchase: upgrade Survivors upgrade_level 1 cost 300"));
 
     workers.Level.SetValue(workers.MaxLevel);
     Game().Diamond->SetValue(100'000);

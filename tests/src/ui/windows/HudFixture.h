@@ -17,8 +17,8 @@
 
 namespace island::hud_test {
 
-// The booted game with its HUD, half a second after the boot, on a 750 x 1334 screen, with ads that load
-// in a tenth of a second and play for one.
+// The booted game with its HUD, half a second after the boot, on a 750 x 1334 screen, with ads that
+// load in a tenth of a second and play for one.
 class HudTest : public GameBootTest {
   protected:
     void SetUp() override {
@@ -60,7 +60,6 @@ class HudTest : public GameBootTest {
         driver->Tap(ScreenPointOf(path));
         Step(1);
     }
-
 };
 
 }  // namespace island::hud_test
