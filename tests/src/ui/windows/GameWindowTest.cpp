@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
+#include "boot/StateReport.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "game/BuildObj.h"
@@ -299,6 +300,24 @@ TEST_F(GameWindowTest, TheUpgradeHintShowsWhileAnUpgradeIsAffordable) {
     Game().Diamond->SetValue(24);
     EXPECT_FALSE(Shown("Upgrade/Image (3)"));
     EXPECT_TRUE(Shown("Upgrade/Guide")) << "the tutorial step stays until it is done";
+}
+
+TEST_F(GameWindowTest, TheStateReportShowsTheTextsTheHudShows) {
+    Game().Wood->SetValue(1500);
+    const nlohmann::ordered_json report = BuildStateReport();
+    const auto& hud = report["hud"];
+    EXPECT_EQ(hud["wood"], ToolMgr::GetCoinString(1500));
+    EXPECT_EQ(hud["stone"], "10");
+    EXPECT_EQ(hud["sand"], "5");
+    EXPECT_EQ(hud["diamond"], "0");
+    EXPECT_EQ(hud["level"], "1");
+    const auto& land = hud["cards"]["land"];
+    EXPECT_EQ(land["sand"], TextAt("land/Sand/count"));
+    EXPECT_FALSE(land.contains("wood")) << "a line the card does not show";
+    EXPECT_EQ(land["usable"], false);
+    EXPECT_EQ(hud["cards"]["survivors"]["diamond"], "0/300");
+    const auto& windows = report["windows"];
+    EXPECT_NE(std::find(windows.begin(), windows.end(), "GameWindow"), windows.end());
 }
 
 }  // namespace
