@@ -133,6 +133,7 @@ void GameWindow::InitCtrl() {
     build = Util::GetChildControl<BuildItem>(this, "build");
     survivors = Util::GetChildControl<BuildItem>(this, "survivors");
     imgFill = Util::GetChildControl<engine::Image>(this, "Level/progressbar/fill");
+    txtExp = Util::GetChildControl<engine::Text>(this, "Level/progressbar/txtExp");
     // 2.
     Show(btnLevelUp, false);
     Show(goBtnBuildGuide, false);
@@ -287,6 +288,16 @@ void GameWindow::OnDiamondChange(int value) {
 
 void GameWindow::OnLevelChange(int value) {
     SetText(txtLevel, std::to_string(value));
+    // A level-up empties the experience before it raises the level: the
+    // text of what the new level needs follows here.
+    ShowExpText();
+}
+
+void GameWindow::ShowExpText() {
+    const GameMgr* game = GameMgr::Instance();
+    if (game->Exp)
+        SetText(txtExp, ToolMgr::GetCoinString(game->Exp->Value()) + "/" +
+                            ToolMgr::GetCoinString(game->ExpNeed()));
 }
 
 void GameWindow::OnFishModeChange(bool value) {
@@ -301,6 +312,7 @@ void GameWindow::OnExpChange(int value) {
         const float fill = need > 0 ? static_cast<float>(value) / static_cast<float>(need) : 1.f;
         imgFill->SetFillAmount(std::clamp(fill, 0.f, 1.f));
     }
+    ShowExpText();
 }
 
 // ---- messages ----

@@ -77,6 +77,7 @@ class GameWindow : public BaseWindowWrapper<GameWindow> {
     float btnTimer = 0.f;              // seconds towards the next speed offer
     float flyTimer = 0.f;              // seconds towards the next flying bonus
     engine::Image* imgFill = nullptr;  // the experience bar
+    engine::Text* txtExp = nullptr;    // "experience/needed" on the bar
     engine::Tween tweenerFly;          // the bonus button's flight
 
     GameWindow();
@@ -135,6 +136,7 @@ class GameWindow : public BaseWindowWrapper<GameWindow> {
     void OnLevelChange(int value);
     void OnFishModeChange(bool value);
     void OnExpChange(int value);
+    void ShowExpText();
     void HideSpeedOffer();
     void ReadPaths();
     void Award(const glm::vec3& from, int count);

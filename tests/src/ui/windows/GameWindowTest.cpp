@@ -70,7 +70,14 @@ TEST_F(GameWindowTest, TheLevelBarFillsWithExperienceAndTheLevelUpButtonShowsWhe
         Game().Exp->SetValue(c.exp);
         EXPECT_FLOAT_EQ(fill->FillAmount(), c.fill) << c.exp;
         EXPECT_EQ(Shown("Level/UPGRADE"), c.button) << c.exp;
+        EXPECT_EQ(TextAt("Level/progressbar/txtExp"), std::to_string(c.exp) + "/160");
     }
+    // Levelling up empties the bar and names what the next level needs.
+    Game().TryLevelUp();
+    EXPECT_EQ(TextAt("Level/txtLevel"), "2");
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 0.f);
+    EXPECT_FALSE(Shown("Level/UPGRADE"));
+    EXPECT_EQ(TextAt("Level/progressbar/txtExp"), "0/200");
 }
 
 TEST_F(GameWindowTest, TheFishingButtonTurnsFishingModeOffAndOn) {
