@@ -8,12 +8,14 @@
 #include "HudFixture.h"
 #include "boot/StateReport.h"
 #include "engine/log/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/BuildObj.h"
 #include "game/RewardMgr.h"
 #include "ui/UIRootTwoD.h"
 #include "ui/util/BezierObj.h"
 #include "ui/windows/BuildItem.h"
+#include "view/CameraMgr.h"
 
 namespace island::hud_test {
 namespace {
@@ -195,6 +197,25 @@ TEST_F(GameWindowTest, AnAwardFliesHalfAsManyIconsAndPaysInFullOnePointTwoSecond
         RunFor(2.0);
         EXPECT_EQ(FlyingDiamonds(), 0u);
     }
+    // An award over the island starts where that point is seen on screen;
+    // the others start in the middle of the screen.
+    const glm::vec3 tile{3.f, 0.8f, -3.f};
+    const glm::vec3 seen = CameraMgr::Instance()->MainCamera->WorldToScreenPoint(tile);
+    Hud()->GetDiamond(tile, 2);
+    Hud()->GetDiamond(2);
+    std::vector<glm::vec3> starts;
+    for (engine::Transform* child : UIRootTwoD::Instance()->systemCanvas->transform().Children()) {
+        if (auto* b = child->gameObject().GetComponent<BezierObj>();
+            b && child->gameObject().ActiveSelf())
+            starts.push_back(b->startPos);
+    }
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_NEAR(starts[0].x, seen.x, 1.f);
+    EXPECT_NEAR(starts[0].y, seen.y, 1.f);
+    EXPECT_NEAR(starts[1].x, 375.f, 1.f);
+    EXPECT_NEAR(starts[1].y, 667.f, 1.f);
+    RunFor(2.5);
+
     // Overlapping awards all arrive.
     Game().Diamond->SetValue(0);
     Hud()->GetDiamond(3);
