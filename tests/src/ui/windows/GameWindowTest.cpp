@@ -7,6 +7,7 @@
 
 #include "HudFixture.h"
 #include "boot/StateReport.h"
+#include "core/EnumHelper.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
@@ -328,6 +329,33 @@ TEST_F(GameWindowTest, TheUpgradeHintShowsWhileAnUpgradeIsAffordable) {
     Game().Diamond->SetValue(24);
     EXPECT_FALSE(Shown("Upgrade/Image (3)"));
     EXPECT_TRUE(Shown("Upgrade/Guide")) << "the tutorial step stays until it is done";
+}
+
+TEST_F(GameWindowTest, TheBuildPanelDescribesAnObjectAndHidesOnceItIsBought) {
+    EXPECT_FALSE(Shown("building"));
+    BuildObj* tree = Hud()->build->targetBuildObj;
+    ASSERT_NE(tree, nullptr);
+    Hud()->OpenBuildUi(tree);
+    ASSERT_TRUE(Shown("building"));
+    EXPECT_EQ(TextAt("building/building/TxtTittle"),
+              EnumHelper<EnumBuildType>::ToString(tree->BuildType));
+    EXPECT_FALSE(TextAt("building/building/txtContent").empty());
+    EXPECT_EQ(Shown("building/building/Res/Wood"), tree->NeedWood());
+    EXPECT_EQ(Shown("building/building/Res/Sand"), tree->NeedSand());
+    EXPECT_EQ(Shown("building/building/button/button (1)"), !tree->CanUnlock());
+    TapOn("building/close");
+    EXPECT_FALSE(Shown("building"));
+
+    Hud()->OpenBuildUi(tree);
+    Game().Wood->SetValue(1000);
+    Game().Sand->SetValue(1000);
+    Game().Stone->SetValue(1000);
+    EXPECT_FALSE(Shown("building/building/button/button (1)")) << "it can be built now";
+    ASSERT_TRUE(tree->TryUnlock());
+    Game().Wood->SetValue(999);
+    EXPECT_FALSE(Shown("building")) << "a bought object's panel closes";
+    Hud()->OpenBuildUi(nullptr);
+    EXPECT_FALSE(Shown("building"));
 }
 
 TEST_F(GameWindowTest, TheStateReportShowsTheTextsTheHudShows) {
