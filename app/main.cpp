@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "AdOptions.h"
 #include "SaveProbe.h"
 #include "TempFolder.h"
 #include "WindowCommands.h"
@@ -59,12 +60,14 @@ struct SimOptions {
     std::string startTime;
     bool json = false;
     bool probeWrites = false;
+    island::app::AdOptions ads;
 };
 
 struct PlayOptions {
     std::string dataDir;
     std::uint64_t seed = 1;
     std::string size = "540x960";
+    island::app::AdOptions ads;
 };
 
 int RunSim(const SimOptions& o, const fs::path& resources) {
@@ -106,6 +109,7 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
                              {"error", engine::Log::Count(engine::LogLevel::Error)}}}};
         code = 1;
     } else {
+        island::app::ApplyAdOptions(*game, o.ads);
         if (o.probeWrites)
             engine::GameObject::Create("SaveProbe")->AddComponent<island::SaveProbe>();
         engine::HeadlessDriver driver(*game, static_cast<float>(o.fps));
@@ -144,6 +148,7 @@ int RunPlay(const PlayOptions& o, const fs::path& resources) {
     auto game = island::GameApp::Boot(config);
     if (!game)
         return 1;
+    island::app::ApplyAdOptions(*game, o.ads);
     std::string whyNot;
     if (!island::app::PlayInWindow(*game, o.size, whyNot)) {
         std::cerr << "island play: no window: " << whyNot
@@ -185,6 +190,7 @@ int main(int argc, char** argv) {
     simCmd->add_flag("--json", sim.json, "Print the final state as one JSON object on stdout");
     simCmd->add_flag("--probe-writes", sim.probeWrites,
                      "Write and flush probe values every frame (crash-safety checks)");
+    island::app::AddAdOptions(*simCmd, sim.ads);
 
     PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "Play the game");
@@ -195,6 +201,7 @@ int main(int argc, char** argv) {
     playCmd->add_option("--size", play.size, "Window size WxH")
         ->check(island::app::CheckSize)
         ->capture_default_str();
+    island::app::AddAdOptions(*playCmd, play.ads);
 
     island::app::ScreenshotOptions shot;
     auto* shotCmd = app.add_subcommand(
@@ -217,6 +224,7 @@ int main(int argc, char** argv) {
                       "Lay out every sprite and procedural mesh instead of the game");
     shotCmd->add_flag("--dev-overlay", shot.devOverlay,
                       "Draw the developer overlay (F1 in play) over the picture");
+    island::app::AddAdOptions(*shotCmd, shot.ads);
 
     try {
         app.parse(argc, argv);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,11 @@ inline constexpr std::uint32_t kNoSlot = 0xffffffffu;
 class TweenValue {
   public:
     virtual ~TweenValue() = default;
+    // Values come and go with every tween; their blocks are kept by size and
+    // handed out again, so a game that tweens as it plays stops touching the
+    // heap once it has warmed up. Main thread only, like every tween.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
     virtual void Capture() = 0;  // the tween starts: remember the start value
     virtual void Apply(float eased) = 0;
 };

@@ -16,6 +16,7 @@
 #include "game/SceneMgr.h"
 #include "game/UpgradeData.h"
 #include "game/World.h"
+#include "services/FBMgr.h"
 #include "tables/RefBuild.h"
 #include "ui/util/ToolMgr.h"
 #include "ui/util/Util.h"
@@ -39,14 +40,6 @@ void ShowCost(engine::Text* text, const LocalBindIntValue& owned, int cost) {
 void Show(engine::GameObject* go, bool visible) {
     if (go)
         go->SetActive(visible);
-}
-
-// The "upgrade_purchase" event of a purchase from a card. The analytics
-// wrapper (FBMgr.UpgradePurchase with these three values) takes it over here;
-// until it is part of the game the purchase is written to the log.
-void ReportUpgradePurchase(const char* upgrade, int upgradeLevel, int cost) {
-    engine::Log::InfoF("{}: upgrade {} upgrade_level {} cost {}", BuildItem::upgrade_purchase,
-                       upgrade, upgradeLevel, cost);
 }
 
 // The icon of a kind of object; nothing when the build table has no row for
@@ -197,12 +190,14 @@ void BuildItem::SetBackground(bool usable) {
 
 void BuildItem::OnBtnBuild() {
     // 1.
-    if (targetBuildObj && targetBuildObj->TryUnlock()) {
-        BuildObj* unlocked = targetBuildObj;
+    // Taken first: the unlock's announcement already moves the card on.
+    BuildObj* unlocked = targetBuildObj;
+    if (unlocked && unlocked->TryUnlock()) {
         const bool isLand = unlocked->IsLand();
         World* world = CurWorld();
-        ReportUpgradePurchase(isLand ? "Land" : "Building",
-                              world ? world->GetUnlockCount(isLand) : 0, unlocked->SandNeed);
+        FBMgr::Instance().UpgradePurchase(isLand ? "Land" : "Building",
+                                          world ? world->GetUnlockCount(isLand) : 0,
+                                          unlocked->SandNeed);
         if (unlocked->UnlockIndex == 1) {
             if (GuideData* guide = GuideMgr::Instance().GetGuideData(GuideId::ClickBuildBtn))
                 guide->TryCompleteGuide();
@@ -216,7 +211,8 @@ void BuildItem::OnBtnBuild() {
         const int cost = SurvivousUpgradeData->GetCost();
         if (SurvivousUpgradeData->TryLevelUp()) {
             RefreshNeed();
-            ReportUpgradePurchase("Survivors", SurvivousUpgradeData->Level.Value(), cost);
+            FBMgr::Instance().UpgradePurchase("Survivors", SurvivousUpgradeData->Level.Value(),
+                                              cost);
         }
     }
 }

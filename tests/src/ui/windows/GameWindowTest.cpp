@@ -10,9 +10,13 @@
 #include "core/EnumHelper.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/sdk/LocalAppEvents.h"
 #include "engine/ui/Image.h"
 #include "game/BuildObj.h"
 #include "game/RewardMgr.h"
+#include "game/SceneMgr.h"
+#include "game/World.h"
+#include "services/FBMgr.h"
 #include "ui/UIRootTwoD.h"
 #include "ui/util/BezierObj.h"
 #include "ui/windows/BuildItem.h"
@@ -32,6 +36,28 @@ class GameWindowTest : public HudTest {
     }
     static bool Usable(const BuildItem* card) {
         return card->imgBtn->GetSprite()->name == "Btn_bg@2x";
+    }
+    // Every "upgrade_purchase" the game logged, sent or still queued.
+    static std::vector<FBMgr::Params> Purchases() {
+        std::vector<FBMgr::Params> found;
+        if (const auto* sdk = engine::sdk::LocalAppEvents::Current()) {
+            for (const auto& e : sdk->Logged()) {
+                if (e.name == BuildItem::upgrade_purchase)
+                    found.push_back(e.params);
+            }
+        }
+        for (const auto& [name, params] : FBMgr::Instance().StoredComplexEvents()) {
+            if (name == BuildItem::upgrade_purchase)
+                found.push_back(params);
+        }
+        return found;
+    }
+    static FBMgr::Params Purchase(const char* upgrade, std::int64_t level, std::int64_t cost) {
+        FBMgr::Params p;
+        p["upgrade"] = std::string(upgrade);
+        p["upgrade_level"] = level;
+        p["cost"] = cost;
+        return p;
     }
     static RewardData& Boost() {
         return *RewardMgr::Instance().GetRewardData(RewardType::DoubleSpeed);
@@ -150,7 +176,9 @@ TEST_F(GameWindowTest, PressingTheLandCardUnlocksTheTileAndOffersTheNextOne) {
     EXPECT_TRUE(next->IsLand());
     EXPECT_FALSE(next->Unlocked());
     EXPECT_GE(next->UnlockIndex, 1);
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, "upgrade_purchase: upgrade Land"));
+    World& world = *SceneMgr::Instance()->CurWorld();
+    ASSERT_EQ(Purchases().size(), 1u);
+    EXPECT_EQ(Purchases()[0], Purchase("Land", world.GetUnlockCount(true), tile->SandNeed));
     // The tile's five diamonds fly in 0.2 s later and arrive 1.2 s after that.
     RunFor(1.3);
     EXPECT_EQ(Game().Diamond->Value(), 0);
@@ -165,16 +193,15 @@ TEST_F(GameWindowTest, TheSurvivorCardBuysTheWorkerUpgradeUntilItsTopLevel) {
     EXPECT_EQ(workers.Level.Value(), 1);
     EXPECT_EQ(Game().Diamond->Value(), 700);
     EXPECT_EQ(TextAt("survivors/Gold/count"), "700/900");
-    EXPECT_TRUE(engine::Log::Contains(
-        engine::LogLevel::Info, "upgrade_purchase: upgrade Survivors upgrade_level 1 cost 300"));
+    ASSERT_EQ(Purchases().size(), 1u);
+    EXPECT_EQ(Purchases()[0], Purchase("Survivors", 1, 300));
 
     workers.Level.SetValue(workers.MaxLevel);
     Game().Diamond->SetValue(100'000);
-    engine::Log::ClearMemory();
     TapOn("survivors");
     EXPECT_EQ(workers.Level.Value(), workers.MaxLevel);
     EXPECT_EQ(Game().Diamond->Value(), 100'000) << "nothing spent at the top level";
-    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Info, "upgrade_purchase"));
+    EXPECT_EQ(Purchases().size(), 1u) << "and nothing reported";
 }
 
 TEST_F(GameWindowTest, AnAwardFliesHalfAsManyIconsAndPaysInFullOnePointTwoSecondsLater) {
