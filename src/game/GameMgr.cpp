@@ -13,7 +13,9 @@ namespace island {
 
 namespace {
 constexpr float FirstGuideDelay = 0.3f;  // seconds after Init until the build step starts
-}
+// The window with the touch surface (its class lives with the screens, above this layer).
+constexpr const char* ControlWindowName = "ControlWindow";
+}  // namespace
 
 void GameMgr::Init() {
     Wood = std::make_unique<LocalBindIntValue>("Game_Wood", 10);
@@ -47,7 +49,8 @@ void GameMgr::Init() {
     res[EnumResType::Diamond] = Diamond.get();
     isInit = true;
 
-    // The control window opens here first, just before the HUD.
+    // The touch surface first: the HUD opens above it.
+    WindowMgr::Instance().OpenWindow(ControlWindowName);
     WindowMgr::Instance().OpenWindow<GameWindow>();
     TimerUpdate::Instance()->AddTimer(std::make_shared<Timer>(
         FirstGuideDelay, Timer::Handler::Bind<&GameMgr::StartFirstGuide>(this)));

@@ -40,8 +40,8 @@ class WorldTest : public testing_support::GameTest {
         GameTest::SetUp();
         ObjectPool::Instance().Init();
         GameMgr::Instance()->Init();
-        // The tiny island comes without the HUD's template: what the economy
-        // logs about opening it is not what these tests look at.
+        // The test resources have no windows: the missing templates of the
+        // control window and the HUD are not what these tests are about.
         engine::Log::ClearMemory();
         ASSERT_TRUE(Eng().GetResources().LoadSceneObjects("scenes/TinyIsland"));
     }
