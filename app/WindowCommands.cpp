@@ -5,11 +5,13 @@
 #include <iostream>
 
 #include "DevPanels.h"
+#include "OpenPopup.h"
 #include "Showcase.h"
 #include "TempFolder.h"
 #include "UnlockAll.h"
 #include "boot/GameApp.h"
 #include "boot/Launch.h"
+#include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/backend/sdl/DevOverlay.h"
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/log/Log.h"
@@ -53,6 +55,17 @@ void ChooseVideoDriverForPictures() {
 
 }  // namespace
 
+namespace {
+bool Booted() {
+    return island::Launch::HasInstance() && island::Launch::Instance()->isInit;
+}
+}  // namespace
+
+void StepUntilBooted(engine::HeadlessDriver& driver) {
+    for (int i = 0; i < 600 && !Booted(); ++i)
+        driver.Step(1);
+}
+
 int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
     const auto size = ParseSize(o.size);
     if (!size) {
@@ -62,6 +75,15 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
     if (!o.showcase && !o.secondsGiven) {
         std::cerr << "island screenshot: --seconds is required (except with --showcase)\n";
         return 2;
+    }
+    std::optional<engine::DateTime> start;
+    if (!o.startTime.empty()) {
+        start = engine::ParseDateTime(o.startTime);
+        if (!start) {
+            std::cerr << "island screenshot: --start-time \"" << o.startTime
+                      << "\" is not a date-time like \"2026-12-22 12:00:00\"\n";
+            return 2;
+        }
     }
     if (o.autoplay)
         std::cerr << "island screenshot: --autoplay: no autoplayer yet; the game runs untouched\n";
@@ -96,6 +118,7 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
         config.resourceRoot = resources;
         config.dataFolder = dataFolder;
         config.seed = o.seed;
+        config.startTime = start;
         game = island::GameApp::Boot(config);
         if (!game) {
             std::cerr << "island screenshot: the game did not boot (see the log above)\n";
@@ -120,13 +143,18 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
 
     engine::sdl::DrawList overlay;
     const bool showcase = o.showcase;
-    if (o.unlockAll && !showcase) {
+    if ((o.unlockAll || !o.popup.empty()) && !showcase) {
         // The managers initialise a frame or two into the game.
-        for (int i = 0;
-             i < 600 && !(island::Launch::HasInstance() && island::Launch::Instance()->isInit); ++i)
+        for (int i = 0; i < 600 && !Booted(); ++i)
             driver->Step(1, 1.f / 60.f);
+    }
+    if (o.unlockAll && !showcase)
         std::cerr << "island screenshot: --unlock-all unlocked " << UnlockEverything(*game)
                   << " objects\n";
+    if (!o.popup.empty() && !showcase) {
+        std::string whyNot;
+        if (!OpenPopup(o.popup, whyNot))
+            std::cerr << "island screenshot: --popup: " << whyNot << "\n";
     }
     driver->RunFor(o.seconds, 60.f);
     // The window never shows the scene before its first frame has run (the

@@ -1,5 +1,6 @@
 // The `island` executable: play the game, simulate it headless, or take a picture of it.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AdOptions.h"
+#include "OpenPopup.h"
 #include "SaveProbe.h"
 #include "TempFolder.h"
 #include "WindowCommands.h"
@@ -60,6 +62,7 @@ struct SimOptions {
     std::string startTime;
     bool json = false;
     bool probeWrites = false;
+    std::string popup;  // a reward pop-up to open once booted
     island::app::AdOptions ads;
 };
 
@@ -113,7 +116,13 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
         if (o.probeWrites)
             engine::GameObject::Create("SaveProbe")->AddComponent<island::SaveProbe>();
         engine::HeadlessDriver driver(*game, static_cast<float>(o.fps));
-        driver.RunFor(o.seconds);
+        if (!o.popup.empty()) {
+            island::app::StepUntilBooted(driver);
+            std::string whyNot;
+            if (!island::app::OpenPopup(o.popup, whyNot))
+                std::cerr << "island sim: --popup: " << whyNot << "\n";
+        }
+        driver.RunFor(std::max(0.0, o.seconds - static_cast<double>(driver.Frames()) / o.fps));
         driver.Quit();  // as the game quits: LeaveGame, ShutDown, the last flush
         report["frames"] = driver.Frames();
         report["simSeconds"] = static_cast<double>(driver.Frames()) / o.fps;
@@ -188,6 +197,11 @@ int main(int argc, char** argv) {
         "--start-time", sim.startTime,
         "Device clock at start, \"YYYY-MM-DD HH:MM:SS\"; it then follows simulated time");
     simCmd->add_flag("--json", sim.json, "Print the final state as one JSON object on stdout");
+    simCmd
+        ->add_option("--popup", sim.popup,
+                     "Open this reward pop-up once booted (LevelupWindow, CashWindow, "
+                     "DiamondBoxWindow, WelcomeBackWindow)")
+        ->check(island::app::CheckPopupName);
     simCmd->add_flag("--probe-writes", sim.probeWrites,
                      "Write and flush probe values every frame (crash-safety checks)");
     island::app::AddAdOptions(*simCmd, sim.ads);
@@ -217,6 +231,14 @@ int main(int argc, char** argv) {
                         "Data folder (save, log); a fresh temporary one when not given");
     shotCmd->add_option("--seed", shot.seed, "Seed of the game's random source")
         ->capture_default_str();
+    shotCmd->add_option(
+        "--start-time", shot.startTime,
+        "Device clock at start, \"YYYY-MM-DD HH:MM:SS\"; it then follows simulated time");
+    shotCmd
+        ->add_option("--popup", shot.popup,
+                     "Open this reward pop-up once booted (LevelupWindow, CashWindow, "
+                     "DiamondBoxWindow, WelcomeBackWindow)")
+        ->check(island::app::CheckPopupName);
     shotCmd->add_flag("--autoplay", shot.autoplay, "Let an autoplayer press the build cards");
     shotCmd->add_flag("--unlock-all", shot.unlockAll,
                       "Unlock every object of the island first (content review)");

@@ -15,6 +15,7 @@
 #include "engine/runtime/Time.h"
 #include "persistence/LocalDataBuffer.h"
 #include "persistence/LocalSave.h"
+#include "ui/windows/WelcomeBackWindow.h"
 
 namespace island {
 
@@ -115,8 +116,9 @@ void TimeMgr::Tick() {
 
 void TimeMgr::OnOpenGame(Payload) {
     RefreshOpenGameTime();
-    // The welcome-back pop-up weighs this once it exists.
     timeAway = std::chrono::duration<double>(openGameTime - leaveGameTime).count();
+    if (WelcomeBackWindow* welcome = WelcomeBackWindow::Instance())
+        welcome->TryOpen();
 }
 
 void TimeMgr::OnLeaveGame(Payload) {

@@ -30,6 +30,8 @@
 #include "ui/util/ToolMgr.h"
 #include "ui/util/Util.h"
 #include "ui/windows/BuildItem.h"
+#include "ui/windows/CashWindow.h"
+#include "ui/windows/LevelupWindow.h"
 #include "ui/windows/UpgradeWindow.h"
 #include "view/CameraMgr.h"
 
@@ -78,15 +80,12 @@ GuideData* Guide(GuideId id) {
     return GuideMgr::Instance().GetGuideData(id);
 }
 
-// The pop-ups the HUD opens. They are windows of their own; until their
-// classes are part of the game they are opened by name, which the window
-// manager resolves to "ui/Win_<name>".
 void OpenLevelupPopup() {
-    WindowMgr::Instance().OpenWindow("LevelupWindow");
+    WindowMgr::Instance().OpenWindow<LevelupWindow>();
 }
 
 void OpenCashPopup() {
-    WindowMgr::Instance().OpenWindow("CashWindow");
+    WindowMgr::Instance().OpenWindow<CashWindow>();
 }
 
 }  // namespace
