@@ -18,6 +18,7 @@
 #include "game/World.h"
 #include "services/FBMgr.h"
 #include "ui/UIRootTwoD.h"
+#include "ui/WindowMgr.h"
 #include "ui/util/BezierObj.h"
 #include "ui/windows/BuildItem.h"
 #include "view/CameraMgr.h"
@@ -101,6 +102,10 @@ TEST_F(GameWindowTest, TheLevelBarFillsWithExperienceAndTheLevelUpButtonShowsWhe
         EXPECT_EQ(Shown("Level/UPGRADE"), c.button) << c.exp;
         EXPECT_EQ(TextAt("Level/progressbar/txtExp"), std::to_string(c.exp) + "/160");
     }
+    TapOn("Level/UPGRADE");
+    const auto& open = WindowMgr::Instance().openList;
+    EXPECT_NE(std::find(open.begin(), open.end(), "LevelupWindow"), open.end())
+        << "the button opens the level-up pop-up";
     // Levelling up empties the bar and names what the next level needs.
     Game().TryLevelUp();
     EXPECT_EQ(TextAt("Level/txtLevel"), "2");
@@ -339,6 +344,10 @@ TEST_F(GameWindowTest, TheFlyingBonusCurvesThroughItsWayPointsAndRestsAtTheLast)
     TapOn("BtnFly");
     EXPECT_FALSE(Shown("BtnFly"));
     EXPECT_FALSE(Hud()->tweenerFly.IsActive());
+    const auto& open = WindowMgr::Instance().openList;
+    EXPECT_NE(std::find(open.begin(), open.end(), "CashWindow"), open.end())
+        << "the bonus opens the cash pop-up";
+    WindowMgr::Instance().CloseWindow("CashWindow");
 
     // Without an ad to show there is no bonus.
     Kit().SetFill(false);
