@@ -91,8 +91,8 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
 
     TempFolder temp("island-shot");
     fs::path dataFolder = o.dataDir.empty() ? temp.path : fs::path(o.dataDir);
-    if (temp.path.empty()) {
-        std::cerr << "island screenshot: cannot make a temporary data folder\n";
+    if (temp.path.empty() && (o.dataDir.empty() || o.unlockAll)) {
+        std::cerr << "island screenshot: " << temp.error << "\n";
         return 1;
     }
     if (o.unlockAll && !o.dataDir.empty()) {

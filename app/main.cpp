@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AdOptions.h"
+#include "CliChecks.h"
 #include "OpenPopup.h"
 #include "SaveProbe.h"
 #include "TempFolder.h"
@@ -35,21 +36,6 @@ std::atomic<bool> stopRequested{false};
 
 void OnSignal(int) {
     stopRequested = true;
-}
-
-fs::path ResourceRoot(const char* argv0) {
-    if (const char* env = std::getenv("ISLAND_RESOURCE_DIR"); env && *env)
-        return env;
-    std::error_code ec;
-    const fs::path built = ISLAND_RESOURCE_DIR;
-    if (fs::is_directory(built, ec))
-        return built;
-    const fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-    for (const fs::path& p : {exe / "resources", exe.parent_path() / "resources"}) {
-        if (fs::is_directory(p, ec))
-            return p;
-    }
-    return built;
 }
 
 using island::app::TempFolder;
@@ -76,17 +62,19 @@ struct PlayOptions {
 int RunSim(const SimOptions& o, const fs::path& resources) {
     std::optional<engine::DateTime> start;
     if (!o.startTime.empty()) {
-        start = engine::ParseDateTime(o.startTime);
+        start = island::app::ParseStartTime(o.startTime);
         if (!start) {
             std::cerr << "island sim: --start-time \"" << o.startTime
                       << "\" is not a date-time like \"2026-12-22 12:00:00\"\n";
             return 2;
         }
     }
-    TempFolder temp;
-    fs::path dataFolder = o.dataDir.empty() ? temp.path : fs::path(o.dataDir);
+    std::optional<TempFolder> temp;
+    if (o.dataDir.empty())
+        temp.emplace();
+    fs::path dataFolder = temp ? temp->path : fs::path(o.dataDir);
     if (dataFolder.empty()) {
-        std::cerr << "island sim: cannot make a temporary data folder\n";
+        std::cerr << "island sim: " << temp->error << "\n";
         return 1;
     }
 
@@ -110,6 +98,7 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
                             {{"info", engine::Log::Count(engine::LogLevel::Info)},
                              {"warning", engine::Log::Count(engine::LogLevel::Warning)},
                              {"error", engine::Log::Count(engine::LogLevel::Error)}}}};
+        std::cerr << "island sim: the game did not boot; the log above says why\n";
         code = 1;
     } else {
         island::app::ApplyAdOptions(*game, o.ads);
@@ -127,8 +116,11 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
         report["frames"] = driver.Frames();
         report["simSeconds"] = static_cast<double>(driver.Frames()) / o.fps;
         report["state"] = island::BuildStateReport();
-        if (!report["state"]["isInit"].get<bool>())
+        if (!report["state"]["isInit"].get<bool>()) {
+            std::cerr << "island sim: the game booted but did not finish starting; the log "
+                         "above says why\n";
             code = 1;
+        }
         game.reset();
     }
     report["wallSeconds"] =
@@ -155,8 +147,10 @@ int RunPlay(const PlayOptions& o, const fs::path& resources) {
     config.dataFolder = dataFolder;
     config.seed = o.seed;
     auto game = island::GameApp::Boot(config);
-    if (!game)
+    if (!game) {
+        std::cerr << "island play: the game did not boot; the log above says why\n";
         return 1;
+    }
     island::app::ApplyAdOptions(*game, o.ads);
     std::string whyNot;
     if (!island::app::PlayInWindow(*game, o.size, whyNot)) {
@@ -185,17 +179,20 @@ int main(int argc, char** argv) {
         app.add_subcommand("sim", "Run the game headless at full speed and report its state");
     simCmd->add_option("--seconds", sim.seconds, "Simulated seconds to run")
         ->required()
-        ->check(CLI::Range(0.0, 10.0 * 365 * 24 * 3600));
+        ->check(island::app::CheckPositiveSeconds);
     simCmd->add_option("--seed", sim.seed, "Seed of the game's random source")
+        ->check(island::app::CheckSeed)
         ->capture_default_str();
     simCmd->add_option("--fps", sim.fps, "Simulated frames per second")
-        ->check(CLI::Range(1.0, 1000.0))
+        ->check(island::app::CheckFps)
         ->capture_default_str();
     simCmd->add_option("--data-dir", sim.dataDir,
                        "Data folder (save, log); a fresh temporary one when not given");
-    simCmd->add_option(
-        "--start-time", sim.startTime,
-        "Device clock at start, \"YYYY-MM-DD HH:MM:SS\"; it then follows simulated time");
+    simCmd
+        ->add_option(
+            "--start-time", sim.startTime,
+            "Device clock at start, \"YYYY-MM-DD HH:MM:SS\"; it then follows simulated time")
+        ->check(island::app::CheckStartTime);
     simCmd->add_flag("--json", sim.json, "Print the final state as one JSON object on stdout");
     simCmd
         ->add_option("--popup", sim.popup,
@@ -211,6 +208,7 @@ int main(int argc, char** argv) {
     playCmd->add_option("--data-dir", play.dataDir,
                         "Data folder (default: $XDG_DATA_HOME/island-idle)");
     playCmd->add_option("--seed", play.seed, "Seed of the game's random source")
+        ->check(island::app::CheckSeed)
         ->capture_default_str();
     playCmd->add_option("--size", play.size, "Window size WxH")
         ->check(island::app::CheckSize)
@@ -230,6 +228,7 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--data-dir", shot.dataDir,
                         "Data folder (save, log); a fresh temporary one when not given");
     shotCmd->add_option("--seed", shot.seed, "Seed of the game's random source")
+        ->check(island::app::CheckSeed)
         ->capture_default_str();
     shotCmd->add_option(
         "--start-time", shot.startTime,
@@ -248,6 +247,11 @@ int main(int argc, char** argv) {
                       "Draw the developer overlay (F1 in play) over the picture");
     island::app::AddAdOptions(*shotCmd, shot.ads);
 
+    if (const std::string unknown = island::app::UnknownCommand(argc > 1 ? argv[1] : nullptr);
+        !unknown.empty()) {
+        std::cerr << unknown << "\n";
+        return 2;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -259,7 +263,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const fs::path resources = ResourceRoot(argv[0]);
+    std::string noResources;
+    const auto found = island::app::FindResourceRoot(std::getenv("ISLAND_RESOURCE_DIR"),
+                                                     island::app::ExecutablePath(argv[0]),
+                                                     ISLAND_RESOURCE_DIR, noResources);
+    if (!found) {
+        std::cerr << "island: " << noResources << "\n";
+        return 1;
+    }
+    const fs::path& resources = *found;
     if (simCmd->parsed()) {
         if (!std::isfinite(sim.seconds)) {
             std::cerr << "island sim: --seconds must be a finite number\n";
