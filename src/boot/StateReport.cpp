@@ -14,6 +14,7 @@
 #include "tables/RefLanguage.h"
 #include "tables/RefUnits.h"
 #include "ui/WindowMgr.h"
+#include "ui/windows/HudReport.h"
 #include "ui/windows/PopupReport.h"
 #include "view/CameraReport.h"
 
@@ -76,6 +77,7 @@ nlohmann::ordered_json BuildStateReport() {
     if (FishMgr::HasInstance() && FishMgr::Instance()->IsInit())
         state["fishCaught"] = FishMgr::Instance()->fishCaught;
     state["windows"] = WindowMgr::Instance().OpenNames();
+    PutSection(state, "hud", HudReport());
     state["popups"] = PopupsReport();
     if (const engine::sdk::AdKit* ads = engine::sdk::AdKit::Current())
         state["ads"] = {{"shown", ads->Counts().shown}, {"rewarded", ads->Counts().rewarded}};

@@ -10,9 +10,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/BuildTip.h"
-#include "game/DiamondAward.h"
 #include "game/GameMgr.h"
 #include "game/World.h"
+#include "ui/windows/GameWindow.h"
 
 namespace island {
 
@@ -93,7 +93,8 @@ bool BuildObj::TryUnlock() {
     const glm::vec3 from = pos + glm::vec3(0.f, DiamondLift, 0.f);
     const int diamonds = GetDiamondCount();
     TimerUpdate::Instance()->AddTimer(std::make_shared<Timer>(
-        DiamondDelay, Timer::Handler([from, diamonds] { DiamondAward::Give(from, diamonds); })));
+        DiamondDelay,
+        Timer::Handler([from, diamonds] { GameWindow::GiveDiamond(from, diamonds); })));
     // 7.
     game->AddExp(GetBuildExp(BuildType));
     return true;

@@ -16,11 +16,11 @@
 #include "engine/runtime/Random.h"
 #include "engine/tween/Tweens.h"
 #include "game/BuildObj.h"
-#include "game/DiamondAward.h"
 #include "game/FishMgr.h"
 #include "game/SceneMgr.h"
 #include "game/World.h"
 #include "ui/util/ToolMgr.h"
+#include "ui/windows/GameWindow.h"
 
 namespace island {
 
@@ -150,7 +150,7 @@ void FishAi::OnCatch() {
     engine::tween::Path(leap, std::move(path), LeapTime, engine::PathType::Linear, LeapPoints)
         .SetEase(engine::Ease::InOutSine)
         .OnComplete([p3, copyRef = engine::Ref<engine::GameObject>(copy)] {
-            DiamondAward::Give(p3, FishMgr::DiamondsPerFish);
+            GameWindow::GiveDiamond(p3, FishMgr::DiamondsPerFish);
             FishMgr::Instance()->fishDiamonds += FishMgr::DiamondsPerFish;
             ObjectPool::Instance().Recycle(copyRef.Get());
         });

@@ -7,6 +7,7 @@
 #include "game/IntMath.h"
 #include "services/FBMgr.h"
 #include "ui/WindowMgr.h"
+#include "ui/windows/GameWindow.h"
 
 namespace island {
 
@@ -61,6 +62,7 @@ void GameMgr::Init() {
 
     // The touch surface first: the HUD opens above it.
     WindowMgr::Instance().OpenWindow(ControlWindowName);
+    WindowMgr::Instance().OpenWindow<GameWindow>();
     TimerUpdate::Instance()->AddTimer(std::make_shared<Timer>(
         FirstGuideDelay, Timer::Handler::Bind<&GameMgr::StartFirstGuide>(this)));
 }

@@ -4,9 +4,9 @@
 
 #include "engine/log/Log.h"
 #include "engine/runtime/Time.h"
-#include "game/DiamondAward.h"
 #include "game/TimeMgr.h"
 #include "persistence/LocalDataBuffer.h"
+#include "ui/windows/GameWindow.h"
 
 namespace island {
 
@@ -130,7 +130,7 @@ void RewardMgr::OnSpinValueChange(float value) {
 void RewardMgr::OnRewardSpeedAdd(int) {}
 
 void RewardMgr::OnAddDiamond(int count) {
-    DiamondAward::Give(count);
+    GameWindow::GiveDiamond(count);
 }
 
 }  // namespace island

@@ -21,12 +21,16 @@
 #include "ui/util/UiFields.h"
 #include "ui/util/WidgetFields.h"
 #include "ui/windows/BattleWindow.h"
+#include "ui/windows/BuildItem.h"
 #include "ui/windows/CashWindow.h"
 #include "ui/windows/ControlWindow.h"
 #include "ui/windows/DiamondBoxWindow.h"
+#include "ui/windows/GameWindow.h"
 #include "ui/windows/GuideWindow.h"
 #include "ui/windows/LevelupWindow.h"
 #include "ui/windows/LoadingWindow.h"
+#include "ui/windows/UpgradeItem.h"
+#include "ui/windows/UpgradeWindow.h"
 #include "ui/windows/WelcomeBackWindow.h"
 
 namespace island {
@@ -157,8 +161,13 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
     // The game's windows, by class name.
     registry.Register<LoadingWindow>("LoadingWindow");
     registry.Register<ControlWindow>("ControlWindow");
+    registry.Register<GameWindow>("GameWindow");
+    registry.Register<UpgradeWindow>("UpgradeWindow");
     registry.Register<GuideWindow>("GuideWindow");
     registry.Register<BattleWindow>("BattleWindow");
+    // The items on them (an upgrade item is also added where a template has none).
+    registry.Register<BuildItem>("BuildItem");
+    registry.Register<UpgradeItem>("UpgradeItem");
     registry.Register<LevelupWindow>("LevelupWindow");
     registry.Register<CashWindow>("CashWindow");
     registry.Register<DiamondBoxWindow>("DiamondBoxWindow");

@@ -1,7 +1,9 @@
 #include <stdlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -11,7 +13,11 @@
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameMgr.h"
 #include "support/EngineFixture.h"
+#include "ui/windows/GameWindow.h"
 
 namespace {
 
@@ -62,6 +68,28 @@ class GameFrameTest : public ::testing::Test {
         stbi_image_free(px);
         return rgb;
     }
+    // The near-white pixels inside a UI element's rectangle, as a mask.
+    std::vector<bool> WhiteIn(const engine::RectTransform& rt) {
+        const auto file = tmp.Path() / "hud.png";
+        std::string error;
+        EXPECT_TRUE(driver->SaveScreenshot(file, nullptr, error)) << error;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 3);
+        EXPECT_NE(px, nullptr);
+        glm::vec3 corners[4];
+        rt.GetWorldCorners(corners);  // screen pixels: the HUD is an overlay
+        std::vector<bool> mask;
+        for (int y = static_cast<int>(corners[0].y); y < static_cast<int>(corners[2].y); ++y) {
+            for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[2].x); ++x) {
+                const int row = std::clamp(h - 1 - y, 0, h - 1), col = std::clamp(x, 0, w - 1);
+                const unsigned char* c = px + (row * w + col) * 3;
+                mask.push_back(c[0] > 215 && c[1] > 215 && c[2] > 215);
+            }
+        }
+        stbi_image_free(px);
+        return mask;
+    }
+
     testing_support::TempDir tmp;
     std::unique_ptr<engine::Engine> game;
     std::unique_ptr<engine::sdl::SdlDriver> driver;
@@ -82,6 +110,23 @@ TEST_F(GameFrameTest, TheIslandsFirstLandIsSandSurroundedByTealSea) {
     const Rgb sea = PixelAt(top + glm::vec3(0.f, -0.35f, 6.f));
     EXPECT_GT(sea.g, sea.r + 50) << sea.r << "," << sea.g << "," << sea.b;
     EXPECT_GT(sea.b, sea.r + 50);
+}
+
+TEST_F(GameFrameTest, TheHudsCountersAreDrawnWhereTheirLabelsAre) {
+    island::GameWindow* hud = island::GameWindow::Instance();
+    ASSERT_NE(hud, nullptr);
+    const auto* label = hud->txtWood->gameObject().GetComponent<engine::RectTransform>();
+    const std::vector<bool> ten = WhiteIn(*label);
+    const auto lit = [](const std::vector<bool>& m) {
+        return std::count(m.begin(), m.end(), true);
+    };
+    EXPECT_GT(lit(ten), 12) << "white text on the dark counter";
+    EXPECT_LT(lit(ten), static_cast<long>(ten.size()) / 2) << "the pill shows around it";
+    island::GameMgr::Instance()->Wood->SetValue(888);
+    driver->RunFor(0.1, 60.f);
+    const std::vector<bool> more = WhiteIn(*label);
+    EXPECT_GT(lit(more), lit(ten)) << "three wide digits light more than \"10\"";
+    EXPECT_NE(more, ten);
 }
 
 }  // namespace

@@ -99,8 +99,9 @@ TEST_F(IslandCliTest, SimPrintsOneJsonObjectWithTheFramesAndTheBootedState) {
 TEST_F(IslandCliTest, MissingTablesAreReportedAsEmptyAndTheGameStillBoots) {
     const auto resources = tmp.Path() / "resources";
     std::filesystem::create_directories(resources);
-    // Everything but the tables: the scene, its templates, the UI root and the windows.
-    for (const char* folder : {"scenes", "Prefab", "ui"})
+    // Everything but the tables: the scene, its templates, the UI root, the
+    // windows and the sprites they show.
+    for (const char* folder : {"scenes", "Prefab", "ui", "Atlas"})
         std::filesystem::copy(std::filesystem::path(ISLAND_RESOURCE_DIR) / folder,
                               resources / folder, std::filesystem::copy_options::recursive);
     setenv("ISLAND_RESOURCE_DIR", resources.c_str(), 1);

@@ -470,6 +470,59 @@ void PopupClock(Canvas& c) {
     Sparkle(c, P(110, 56), 9 * k);
 }
 
+// A survivor's face under a straw hat: the survivor card.
+void IconSurvivor(Canvas& c) {
+    const Color skin = Hex(0xf6c08e), skinDark = Hex(0xd98f5c), line = Hex(0x5a2e14);
+    const Shape shirt = Intersect(Ellipse({64, 122}, {44, 34}), [](vec2 p) { return p.y - 118.f; });
+    Piece(c, shirt, {Hex(0xff7a5c), pal::red, pal::redOutline, 4.5f, 3.f, 4.f, 0.3f}, 88, 118);
+    const Shape head = Ellipse({64, 70}, {30, 32});
+    Piece(c, head, {skin, skinDark, line, 4.5f, 3.f, 5.f, 0.35f}, 38, 102);
+    for (float x : {53.f, 75.f})
+        c.Fill(Ellipse({x, 72}, {3.6f, 4.6f}), Paint::Solid(Hex(0x2b1a10)));
+    c.Fill(Capsule({56, 86}, {72, 86}, 2.2f), Paint::Solid(line));
+    for (float x : {46.f, 82.f})
+        c.Fill(Circle({x, 82}, 5.f), Paint::Solid(WithAlpha(Hex(0xff7a7a), 0.45f)));
+    const Shape brim = Ellipse({64, 50}, {56, 13});
+    const Shape crown = Intersect(Ellipse({64, 48}, {30, 26}), [](vec2 p) { return p.y - 50.f; });
+    const Look straw{Hex(0xffe38a), Hex(0xe2aa45), pal::goldOutline, 4.5f, 3.f, 4.f, 0.4f};
+    Piece(c, brim, straw, 37, 63);
+    Piece(c, crown, straw, 22, 50);
+    c.FillClipped(RoundRect({30, 40}, {68, 8}, 3), crown, Paint::Solid(pal::red));
+    Gloss(c, crown, {56, 30}, {14, 6}, 0.4f);
+}
+
+// A curling wave with a float riding it: faster waves.
+void IconWave(Canvas& c) {
+    const Shape crest = Subtract(Circle({60, 70}, 46), Circle({78, 56}, 28));
+    const Shape wave = Intersect(Union(crest, RoundRect({10, 74}, {108, 40}, 14)),
+                                 [](vec2 p) { return p.y - 114.f; });
+    Piece(c, wave, {pal::seaLight, pal::seaDark, Hex(0x0b4a52), 5.f, 4.f, 6.f, 0.45f}, 24, 114);
+    c.FillClipped(Subtract(Circle({60, 70}, 40), Circle({76, 58}, 30)), wave,
+                  Paint::Solid(WithAlpha(pal::white, 0.55f)), 1.f);
+    for (float x : {30.f, 62.f, 94.f})
+        c.FillClipped(Capsule({x - 8, 96}, {x + 8, 96}, 2.5f), wave,
+                      Paint::Solid(WithAlpha(pal::white, 0.7f)));
+    const Shape crate = Rotate(RoundRect({78, 18}, {30, 26}, 5), {93, 31}, 0.3f);
+    Piece(c, crate, {pal::woodLight, pal::wood, pal::outline, 4.f, 3.f, 3.f, 0.35f}, 16, 48);
+}
+
+// A chunky arrow pointing down: the tutorial's hint.
+void GuideArrow(Canvas& c) {
+    const Shape arrow =
+        Grow(Polygon({{64, 118}, {112, 66}, {82, 66}, {82, 14}, {46, 14}, {46, 66}, {16, 66}}), 4);
+    Piece(c, arrow, {Hex(0xfff6a0), pal::goldDark, pal::goldOutline, 6.f, 5.f, 7.f, 0.55f}, 10,
+          122);
+    Gloss(c, arrow, {64, 34}, {14, 18}, 0.45f);
+}
+
+// A red dot with a white "!": something to buy.
+void Badge(Canvas& c) {
+    const Shape dot = Circle({32, 32}, 26);
+    Piece(c, dot, {Hex(0xff8a74), pal::red, pal::redOutline, 4.f, 2.f, 4.f, 0.45f}, 6, 58);
+    c.Fill(Capsule({32, 18}, {32, 34}, 4.5f), Paint::Solid(pal::white));
+    c.Fill(Circle({32, 45}, 4.8f), Paint::Solid(pal::white));
+}
+
 // ---- build objects ---------------------------------------------------------
 
 void IconSandTile(Canvas& c) {
@@ -663,6 +716,10 @@ std::vector<SpriteDesign> UiSprites() {
         {"IconUpgrade", 128, 128, IconUpgrade},
         {"IconAd", 128, 128, IconAd},
         {"IconCash", 128, 128, IconCash},
+        {"IconSurvivor", 128, 128, IconSurvivor},
+        {"IconWave", 128, 128, IconWave},
+        {"GuideArrow", 128, 128, GuideArrow},
+        {"Badge", 64, 64, Badge},
         {"PopupRays", 256, 256, PopupRays},
         {"PopupStar", 320, 320, PopupStar},
         {"PopupGift", 320, 320, PopupGift},

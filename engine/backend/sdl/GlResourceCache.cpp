@@ -67,15 +67,7 @@ unsigned GlResourceCache::Texture(const SpritePtr& sprite) {
     }
     TextureEntry entry{sprite,
                        UploadTexture(sprite->width, sprite->height, sprite->pixels.data(), true)};
-    // A sliced sprite's edges and centre may be drawn squeezed along one
-    // axis (a button narrower than its picture). Mipmapping picks its level
-    // by the squeeze and would blur them across as well, over the outline
-    // and the transparent margin, greying them. Along the squeeze the strips
-    // are uniform, so a coarse level gains nothing there: the finest two do.
-    // (Anisotropic filtering would do it too, at three times the cost of
-    // the whole UI pass on a software rasteriser.)
-    if (sprite->HasBorder())
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_LOD, 1.f);
+    // Squeezed sliced pieces pick their mip level in the quad shader.
     ++uploads;
     textures.emplace(sprite.get(), entry);
     return entry.id;

@@ -201,8 +201,17 @@ uniform sampler2D u_glyphs;    // the font's distance fields
 layout(location = 0) out vec4 o_color;
 void main() {
     vec4 c = vec4(v_color.rgb * v_color.a, v_color.a);
+    // The mip level follows the axis the picture is squeezed least along: a
+    // sliced button narrower than its picture has its edge strips squeezed
+    // across only, and the level of the squeeze would blur them down into
+    // the outline, lighter than the corners beside them. Along the squeeze
+    // those strips are uniform, so the finer level loses nothing there.
+    vec2 texels = vec2(textureSize(u_texture, 0));
+    vec2 perX = dFdx(v_uv) * texels, perY = dFdy(v_uv) * texels;
+    float acrossU = length(vec2(perX.x, perY.x)), acrossV = length(vec2(perX.y, perY.y));
+    float level = max(log2(max(min(acrossU, acrossV), 1e-6)), 0.0);
     // Both are sampled so the derivative below stays in uniform control flow.
-    vec4 picture = texture(u_texture, v_uv);
+    vec4 picture = textureLod(u_texture, v_uv, level);
     float d = texture(u_glyphs, v_uv).r;
     float w = max(fwidth(d) * 0.75, 1.0 / 255.0);
     float glyph = smoothstep(v_glyph.y - w, v_glyph.y + w, d);

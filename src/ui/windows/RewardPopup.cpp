@@ -6,12 +6,12 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/DiamondAward.h"
 #include "game/DiamondLedger.h"
 #include "game/GameMgr.h"
 #include "game/IntMath.h"
 #include "services/AdManager.h"
 #include "ui/util/Util.h"
+#include "ui/windows/GameWindow.h"
 
 namespace island::reward_popup {
 
@@ -35,7 +35,7 @@ void ShowAmount(engine::Text* txtGet, int reward) {
 
 void Pay(int count) {
     DiamondLedger::Instance().Record(DiamondSource::Popup, count);
-    DiamondAward::Give(count);
+    GameWindow::GiveDiamond(count);
 }
 
 int Times(int times, int reward) {

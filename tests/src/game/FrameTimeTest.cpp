@@ -129,6 +129,14 @@ class FrameTimeTest : public GameBootTest {
             state["buffer"]["ints"].erase(key);
         for (const char* key : {"floats", "floatCount", "delivered", "workers"})
             state.erase(key);
+        // The HUD shows those same counts of wood, stone and sand.
+        if (state.contains("hud")) {
+            for (const char* res : {"wood", "stone", "sand"}) {
+                state["hud"].erase(res);
+                for (auto& [name, card] : state["hud"]["cards"].items())
+                    card.erase(res);
+            }
+        }
         state["time"].erase("gameTotalTime");
         state["buffer"]["doubles"].erase("GameTimeKey");
         state["rewards"].erase("DoubleSpeed");

@@ -6,6 +6,7 @@
 #include "GameBootFixture.h"
 #include "assets/ObjectPool.h"
 #include "boot/GameApp.h"
+#include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
@@ -39,8 +40,8 @@ class WorldTest : public testing_support::GameTest {
         GameTest::SetUp();
         ObjectPool::Instance().Init();
         GameMgr::Instance()->Init();
-        // The test resources have no windows: the control window's missing
-        // template is not what these tests are about.
+        // The test resources have no windows: the missing templates of the
+        // control window and the HUD are not what these tests are about.
         engine::Log::ClearMemory();
         ASSERT_TRUE(Eng().GetResources().LoadSceneObjects("scenes/TinyIsland"));
     }

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "src/game/GameBootFixture.h"
 #include "support/GameFixture.h"
 #include "ui/BaseWindow.h"
 #include "ui/UIRootTwoD.h"
@@ -29,6 +30,7 @@ class WindowTemplatesTest : public testing_support::GameTest {
         ASSERT_NE(UIRootTwoD::EnsureInScene(), nullptr);
     }
 
+  public:
     // Names of the windows under resources/ui ("LoadingWindow" for Win_LoadingWindow.json).
     static std::vector<std::string> WindowNames() {
         std::vector<std::string> names;
@@ -42,27 +44,33 @@ class WindowTemplatesTest : public testing_support::GameTest {
     }
 };
 
-TEST_F(WindowTemplatesTest, EveryWindowLoadsAsItsClassAndHoldsEveryControlItLooksUp) {
-    const std::vector<std::string> names = WindowNames();
+// Every window under resources/ui, in the booted game (the HUD and the
+// screens show the economy, so they are made once it is set up): each loads
+// as its class and finds every control it looks up, from the boot on.
+class BootedWindowTemplatesTest : public GameBootTest {};
+
+TEST_F(BootedWindowTemplatesTest, EveryWindowLoadsAsItsClassAndHoldsEveryControlItLooksUp) {
+    const std::vector<std::string> names = WindowTemplatesTest::WindowNames();
     ASSERT_FALSE(names.empty());
+    ChildLookupRecorder lookups;
+    Boot();
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        ChildLookupRecorder lookups;
         BaseWindow* window = WindowMgr::Instance().GetWindow(name);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->WindowName(), name) << "the template carries the window of its name";
         // A template saved inactive is created at its first opening.
+        const bool wasActive = window->gameObject().ActiveSelf();
         window->gameObject().SetActive(true);
         EXPECT_TRUE(window->IsAwake());
-        for (const auto& miss : lookups.Misses())
-            ADD_FAILURE() << miss.object << " has no " << miss.type << " at \"" << miss.path
-                          << "\"";
         const WindowInfo& info = window->windowInfo();
         EXPECT_TRUE(EnumHelper<WindowType>::IsDefined(info.windowType));
         EXPECT_EQ(window->transform().Parent(),
                   &UIRootTwoD::Instance()->CanvasOf(info.windowType)->transform());
-        window->gameObject().SetActive(false);
+        window->gameObject().SetActive(wasActive);
     }
+    for (const auto& miss : lookups.Misses())
+        ADD_FAILURE() << miss.object << " has no " << miss.type << " at \"" << miss.path << "\"";
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0u);
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 0u)
         << "every field and sprite of the templates is found";

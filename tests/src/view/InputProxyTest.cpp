@@ -92,7 +92,9 @@ class InputProxyTest : public GameBootTest {
 };
 
 TEST_F(InputProxyTest, TheControlWindowIsAMainWindowWithTheSurfaceAndAHiddenMarker) {
-    ASSERT_EQ(WindowMgr::Instance().openList, std::vector<std::string>{"ControlWindow"});
+    // The touch surface, and the HUD above it.
+    ASSERT_EQ(WindowMgr::Instance().openList,
+              (std::vector<std::string>{"ControlWindow", "GameWindow"}));
     ControlWindow* window = ControlWindow::Instance();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->windowInfo().IsMainWindow);
@@ -231,19 +233,20 @@ TEST_F(InputProxyTest, ASecondFingerSuspendsTheNetUntilItLifts) {
     driver->TouchDown(0, start);
     Step(1);
     ASSERT_TRUE(MarkerShown());
-    // The second finger's press casts there, as any press does.
-    const glm::vec2 second{100.f, 100.f};
+    // The second finger's press casts there, as any press does (on the
+    // left of the screen, between the HUD's level bar and its buttons).
+    const glm::vec2 second{100.f, 800.f};
     driver->TouchDown(1, second);
     Step(1);
     EXPECT_LT(glm::distance(MarkerOnScreen(), second), 0.5f);
     for (int i = 1; i <= 10; ++i) {
         driver->TouchMove(0, glm::mix(start, overA, i / 10.f));
-        driver->TouchMove(1, {100.f + 10.f * i, 100.f});
+        driver->TouchMove(1, {100.f + 10.f * i, 800.f});
         Step(1);
     }
     EXPECT_FALSE(Caught(a)) << "a pinch casts no net";
     EXPECT_LT(glm::distance(MarkerOnScreen(), second), 0.5f) << "nor moves it";
-    driver->TouchUp(1, {200.f, 100.f});
+    driver->TouchUp(1, {200.f, 800.f});
     Step(2);
     EXPECT_TRUE(InputProxy::Instance()->isPress) << "the first finger still holds";
     EXPECT_TRUE(Caught(a)) << "one finger again: the net is cast where it rests";

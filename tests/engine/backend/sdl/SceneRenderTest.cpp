@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -253,6 +255,50 @@ TEST_F(SceneRenderTest, UiSlicedImageSqueezedAlongOneAxisStaysSharpAcrossIt) {
         EXPECT_EQ(BandOf(c), Band::Blue)
             << "row " << y << ": " << c.r << "," << c.g << "," << c.b << " (blurred across)";
     }
+}
+
+TEST_F(SceneRenderTest, UiSlicedImageNarrowerThanItsPictureHasTheEdgeOfItsCorners) {
+    // 256 x 64, a border of 16 all round: a dark outline along the top five
+    // rows, a light body below; every column alike. Drawn 100 wide and at
+    // its own height, the top edge between the corners is squeezed more
+    // than threefold across and not at all down: it should show the same
+    // rows as the corners beside it, not a lighter notch.
+    auto s = std::make_shared<engine::Sprite>();
+    s->name = "Button";
+    s->width = 256;
+    s->height = 64;
+    s->border = glm::vec4(16.f);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            if (y < 5)
+                s->pixels.insert(s->pixels.end(), {40, 30, 20, 255});
+            else
+                s->pixels.insert(s->pixels.end(), {235, 200, 120, 255});
+        }
+    }
+    engine::RectTransform* canvas = OverlayCanvas();
+    engine::RectTransform* rt = engine::CreateUiObject("Button", canvas);
+    rt->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    rt->SetPivot({0.f, 0.f});
+    rt->SetSizeDelta({100.f, 64.f});
+    rt->SetAnchoredPosition({20.f, 100.f});  // picture columns 20..119
+    auto* img = rt->gameObject().AddComponent<engine::Image>();
+    img->SetSprite(s);
+    img->SetType(engine::Image::Type::Sliced);
+    Step(1);
+    const Picture p = Shoot();
+    const int top = height - 164;  // the picture row of the image's top
+    int worst = 0;
+    for (int row = top; row < top + 14; ++row) {
+        const auto corner = p.At(28, row);
+        const auto middle = p.At(70, row);
+        const int d = std::max({std::abs(corner.r - middle.r), std::abs(corner.g - middle.g),
+                                std::abs(corner.b - middle.b)});
+        worst = std::max(worst, d);
+        EXPECT_LE(d, 16) << "row " << row - top << ": corner " << corner.r << "," << corner.g << ","
+                         << corner.b << " edge " << middle.r << "," << middle.g << "," << middle.b;
+    }
+    EXPECT_LE(worst, 16);
 }
 
 TEST_F(SceneRenderTest, ParticlesAndWorldLabelsShowInFrontOfTheCamera) {

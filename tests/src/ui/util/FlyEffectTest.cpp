@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -5,9 +7,11 @@
 #include "UiWidgetFixture.h"
 #include "assets/ObjectPool.h"
 #include "engine/log/Log.h"
+#include "engine/render/Screen.h"
 #include "ui/util/BezierObj.h"
 #include "ui/util/BezierUiFlyProxy.h"
 #include "ui/util/CoinAnimProxy.h"
+#include "ui/util/ToolMgr.h"
 
 namespace island::widget_test {
 namespace {
@@ -95,6 +99,40 @@ TEST_F(FlyEffectTest, IconsOfOneBurstBendDifferentlyBetweenTheSameEnds) {
     const glm::vec3 b = icons[1]->transform().Position();
     EXPECT_NE(a.x, b.x) << "sideways bends differ";
     EXPECT_NEAR(a.y, b.y, 1e-3f) << "only along x";
+}
+
+TEST_F(FlyEffectTest, ABurstFansOutAcrossATenthOfTheScreenNotInSingleFile) {
+    fly->ShowFly(start, 15);
+    const std::vector<BezierObj*> icons = Flying();
+    ASSERT_EQ(icons.size(), 15u);
+    const glm::vec3 end = counter->Position();
+    const glm::vec3 dir = end - start;
+    // Each icon's widest sideways step from the unbent curve, over its flight.
+    std::vector<float> widest(icons.size(), 0.f);
+    for (int frame = 0; frame < 150; ++frame) {
+        Step(1);
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            const BezierObj* b = icons[i];
+            if (b->curTime <= 0.f || b->progress >= 1.f)
+                continue;
+            const glm::vec3 straight = ToolMgr::BezierPoint(b->progress, start, start + 0.2f * dir,
+                                                            start + 0.8f * dir, end);
+            const float side = b->transform().Position().x - straight.x;
+            if (std::abs(side) > std::abs(widest[i]))
+                widest[i] = side;
+        }
+    }
+    // On the overlay canvas a world unit is a pixel: the screen's width.
+    const float width = static_cast<float>(engine::Screen::Width());
+    float left = 0.f, right = 0.f;
+    for (float w : widest) {
+        EXPECT_LE(std::abs(w), 0.1f * 0.75f * width + 1.f) << "at most a tenth of the width";
+        left = std::min(left, w);
+        right = std::max(right, w);
+    }
+    EXPECT_GT(right - left, 0.08f * width) << "the burst spreads out sideways";
+    EXPECT_LT(left, 0.f);
+    EXPECT_GT(right, 0.f);
 }
 
 TEST_F(FlyEffectTest, TheTargetIsReadOnceAndIconsAreReused) {
