@@ -65,6 +65,7 @@ nlohmann::ordered_json BuildStateReport() {
     PutSection(state, "guide", GuideReport());
     PutSection(state, "camera", CameraReport());
     PutSection(state, "time", TimeReport());
+    state["diamondsBySource"] = DiamondsBySourceReport();
     state["windows"] = WindowMgr::Instance().OpenNames();
     if (const engine::sdk::AdKit* ads = engine::sdk::AdKit::Current())
         state["ads"] = {{"shown", ads->Counts().shown}, {"rewarded", ads->Counts().rewarded}};

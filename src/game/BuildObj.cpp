@@ -92,8 +92,10 @@ bool BuildObj::TryUnlock() {
     // 6.
     const glm::vec3 from = pos + glm::vec3(0.f, DiamondLift, 0.f);
     const int diamonds = GetDiamondCount();
-    TimerUpdate::Instance()->AddTimer(std::make_shared<Timer>(
-        DiamondDelay, Timer::Handler([from, diamonds] { DiamondAward::Give(from, diamonds); })));
+    TimerUpdate::Instance()->AddTimer(
+        std::make_shared<Timer>(DiamondDelay, Timer::Handler([from, diamonds] {
+                                    DiamondAward::Give(DiamondSource::Unlock, from, diamonds);
+                                })));
     // 7.
     game->AddExp(GetBuildExp(BuildType));
     return true;

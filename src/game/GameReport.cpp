@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "game/DiamondAward.h"
 #include "game/GameMgr.h"
 #include "game/GuideMgr.h"
 #include "game/RewardMgr.h"
@@ -95,6 +96,12 @@ nlohmann::ordered_json TimeReport() {
             {"firstLoginTime", engine::FormatDateTime(t.FirstLoginTime())},
             {"activeDays", t.ActiveDays()},
             {"gameTotalTime", Number(t.GameTotalTime())}};
+}
+
+nlohmann::ordered_json DiamondsBySourceReport() {
+    return {{"unlock", DiamondAward::Earned(DiamondSource::Unlock)},
+            {"fish", DiamondAward::Earned(DiamondSource::Fish)},
+            {"popup", DiamondAward::Earned(DiamondSource::Popup)}};
 }
 
 }  // namespace island

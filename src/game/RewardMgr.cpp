@@ -110,7 +110,7 @@ void RewardMgr::OnSpinValueChange(float value) {
 void RewardMgr::OnRewardSpeedAdd(int) {}
 
 void RewardMgr::OnAddDiamond(int count) {
-    DiamondAward::Give(count);
+    DiamondAward::Give(DiamondSource::Popup, count);
 }
 
 }  // namespace island
