@@ -8,11 +8,13 @@
 #include "Showcase.h"
 #include "TempFolder.h"
 #include "UnlockAll.h"
+#include "boot/Autoplay.h"
 #include "boot/GameApp.h"
 #include "boot/Launch.h"
 #include "engine/backend/sdl/DevOverlay.h"
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
 
@@ -63,8 +65,17 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
         std::cerr << "island screenshot: --seconds is required (except with --showcase)\n";
         return 2;
     }
-    if (o.autoplay)
-        std::cerr << "island screenshot: --autoplay: no autoplayer yet; the game runs untouched\n";
+    // The device clock follows simulated time, as in `island sim`.
+    engine::DateTime start = engine::SystemClock().Now();
+    if (!o.startTime.empty()) {
+        const auto given = engine::ParseDateTime(o.startTime);
+        if (!given) {
+            std::cerr << "island screenshot: --start-time \"" << o.startTime
+                      << "\" is not a date-time like \"2026-12-22 12:00:00\"\n";
+            return 2;
+        }
+        start = *given;
+    }
     ChooseVideoDriverForPictures();
 
     TempFolder temp("island-shot");
@@ -96,6 +107,7 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
         config.resourceRoot = resources;
         config.dataFolder = dataFolder;
         config.seed = o.seed;
+        config.startTime = start;
         game = island::GameApp::Boot(config);
         if (!game) {
             std::cerr << "island screenshot: the game did not boot (see the log above)\n";
@@ -127,6 +139,8 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
         std::cerr << "island screenshot: --unlock-all unlocked " << UnlockEverything(*game)
                   << " objects\n";
     }
+    if (o.autoplay && !showcase)
+        engine::GameObject::Create("Autoplay")->AddComponent<island::Autoplay>();
     driver->RunFor(o.seconds, 60.f);
     // The window never shows the scene before its first frame has run (the
     // boot hides what is locked then): nor does a picture of no seconds.

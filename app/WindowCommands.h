@@ -28,6 +28,7 @@ struct ScreenshotOptions {
     std::string size = "540x960";
     std::string dataDir;
     std::uint64_t seed = 1;
+    std::string startTime;  // device clock at start; the machine's time now when empty
     bool autoplay = false;
     bool unlockAll = false;
     bool showcase = false;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,8 +18,10 @@
 #include "SaveProbe.h"
 #include "TempFolder.h"
 #include "WindowCommands.h"
+#include "boot/Autoplay.h"
 #include "boot/GameApp.h"
 #include "boot/StateReport.h"
+#include "boot/Timeline.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -59,6 +62,8 @@ struct SimOptions {
     std::string startTime;
     bool json = false;
     bool probeWrites = false;
+    bool autoplay = false;
+    std::string timeline;  // a CSV with a row per simulated minute, when given
 };
 
 struct PlayOptions {
@@ -68,12 +73,23 @@ struct PlayOptions {
 };
 
 int RunSim(const SimOptions& o, const fs::path& resources) {
-    std::optional<engine::DateTime> start;
+    // The device clock follows simulated time from the start time, or from
+    // the machine's time now.
+    engine::DateTime start = engine::SystemClock().Now();
     if (!o.startTime.empty()) {
-        start = engine::ParseDateTime(o.startTime);
-        if (!start) {
+        const auto given = engine::ParseDateTime(o.startTime);
+        if (!given) {
             std::cerr << "island sim: --start-time \"" << o.startTime
                       << "\" is not a date-time like \"2026-12-22 12:00:00\"\n";
+            return 2;
+        }
+        start = *given;
+    }
+    std::ofstream timelineFile;
+    if (!o.timeline.empty()) {
+        timelineFile.open(o.timeline);
+        if (!timelineFile) {
+            std::cerr << "island sim: --timeline: cannot write \"" << o.timeline << "\"\n";
             return 2;
         }
     }
@@ -108,8 +124,21 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
     } else {
         if (o.probeWrites)
             engine::GameObject::Create("SaveProbe")->AddComponent<island::SaveProbe>();
+        if (o.autoplay)
+            engine::GameObject::Create("Autoplay")->AddComponent<island::Autoplay>();
         engine::HeadlessDriver driver(*game, static_cast<float>(o.fps));
-        driver.RunFor(o.seconds);
+        if (timelineFile.is_open()) {
+            island::Timeline timeline(timelineFile);
+            timeline.WriteHeader();
+            timeline.RunFor(driver, o.seconds);
+            timelineFile.close();
+            if (!timelineFile) {
+                std::cerr << "island sim: --timeline: writing \"" << o.timeline << "\" failed\n";
+                code = 1;
+            }
+        } else {
+            driver.RunFor(o.seconds);
+        }
         driver.Quit();  // as the game quits: LeaveGame, ShutDown, the last flush
         report["frames"] = driver.Frames();
         report["simSeconds"] = static_cast<double>(driver.Frames()) / o.fps;
@@ -185,6 +214,13 @@ int main(int argc, char** argv) {
     simCmd->add_flag("--json", sim.json, "Print the final state as one JSON object on stdout");
     simCmd->add_flag("--probe-writes", sim.probeWrites,
                      "Write and flush probe values every frame (crash-safety checks)");
+    simCmd->add_flag("--autoplay", sim.autoplay,
+                     "Let a steady player unlock, upgrade, level up and tap diamond boxes");
+    simCmd
+        ->add_option("--timeline", sim.timeline,
+                     "Write a CSV with a row per simulated minute (resources, level, unlocks, "
+                     "workers, upgrades)")
+        ->check([](const std::string& v) { return v.empty() ? "needs a file name" : ""; });
 
     PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "Play the game");
@@ -210,7 +246,11 @@ int main(int argc, char** argv) {
                         "Data folder (save, log); a fresh temporary one when not given");
     shotCmd->add_option("--seed", shot.seed, "Seed of the game's random source")
         ->capture_default_str();
-    shotCmd->add_flag("--autoplay", shot.autoplay, "Let an autoplayer press the build cards");
+    shotCmd->add_option("--start-time", shot.startTime,
+                        "Device clock at start, \"YYYY-MM-DD HH:MM:SS\"; it then follows "
+                        "simulated time");
+    shotCmd->add_flag("--autoplay", shot.autoplay,
+                      "Let a steady player unlock, upgrade, level up and tap diamond boxes");
     shotCmd->add_flag("--unlock-all", shot.unlockAll,
                       "Unlock every object of the island first (content review)");
     shotCmd->add_flag("--showcase", shot.showcase,

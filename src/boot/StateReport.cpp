@@ -1,5 +1,6 @@
 #include "boot/StateReport.h"
 
+#include "boot/Autoplay.h"
 #include "boot/Launch.h"
 #include "core/GameStateMgr.h"
 #include "engine/log/Log.h"
@@ -69,6 +70,7 @@ nlohmann::ordered_json BuildStateReport() {
     state["windows"] = WindowMgr::Instance().OpenNames();
     if (const engine::sdk::AdKit* ads = engine::sdk::AdKit::Current())
         state["ads"] = {{"shown", ads->Counts().shown}, {"rewarded", ads->Counts().rewarded}};
+    PutSection(state, "autoplay", AutoplayReport());
     return state;
 }
 
