@@ -12,6 +12,7 @@
 #include "game/RewardMgr.h"
 #include "game/SceneMgr.h"
 #include "game/TimeMgr.h"
+#include "services/AdManager.h"
 #include "sound/SoundMgr.h"
 #include "tables/RefDataMgr.h"
 #include "ui/UIRootTwoD.h"
@@ -34,6 +35,7 @@ void Launch::Awake() {
     self.GetScene().DontDestroyOnLoad(&self);
     // The screen never dims while the game runs.
     engine::Engine::Current().SetSleepTimeout(-1);
+    AdManager::Instance().Init();
 }
 
 void Launch::Start() {
@@ -80,6 +82,7 @@ void Launch::Update() {
     TimeMgr::Instance()->Tick();
     SceneMgr::Instance()->Tick();
     CameraMgr::Instance()->Tick();
+    AdManager::Instance().Update();
     RewardMgr::Instance().Tick();
 }
 
