@@ -8,6 +8,7 @@
 #include "engine/runtime/Time.h"
 #include "game/BuildObj.h"
 #include "game/DiamondAward.h"
+#include "game/DiamondLedger.h"
 #include "game/GameMgr.h"
 #include "game/SceneMgr.h"
 #include "game/World.h"
@@ -125,7 +126,9 @@ void Autoplay::TryLevelUp() {
     // The HUD's level-up button opens the level-up pop-up; its collect button
     // pays the reward, then levels up. Until that pop-up exists the autoplay
     // takes the same two steps itself.
-    DiamondAward::Give(DiamondSource::Popup, LevelUpReward(game.Level->Value()));
+    const int reward = LevelUpReward(game.Level->Value());
+    DiamondLedger::Instance().Record(DiamondSource::Popup, reward);
+    DiamondAward::Give(reward);
     game.TryLevelUp();
     ++levelUps;
 }

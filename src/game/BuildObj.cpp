@@ -11,6 +11,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/BuildTip.h"
 #include "game/DiamondAward.h"
+#include "game/DiamondLedger.h"
 #include "game/GameMgr.h"
 #include "game/World.h"
 
@@ -92,10 +93,11 @@ bool BuildObj::TryUnlock() {
     // 6.
     const glm::vec3 from = pos + glm::vec3(0.f, DiamondLift, 0.f);
     const int diamonds = GetDiamondCount();
-    TimerUpdate::Instance()->AddTimer(
-        std::make_shared<Timer>(DiamondDelay, Timer::Handler([from, diamonds] {
-                                    DiamondAward::Give(DiamondSource::Unlock, from, diamonds);
-                                })));
+    TimerUpdate::Instance()->AddTimer(std::make_shared<Timer>(
+        DiamondDelay, Timer::Handler([from, diamonds] {
+            DiamondLedger::Instance().Record(DiamondSource::Unlock, diamonds);
+            DiamondAward::Give(from, diamonds);
+        })));
     // 7.
     game->AddExp(GetBuildExp(BuildType));
     return true;

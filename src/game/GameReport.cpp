@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "game/DiamondAward.h"
+#include "game/DiamondLedger.h"
 #include "game/GameMgr.h"
 #include "game/GuideMgr.h"
 #include "game/RewardMgr.h"
@@ -99,9 +99,10 @@ nlohmann::ordered_json TimeReport() {
 }
 
 nlohmann::ordered_json DiamondsBySourceReport() {
-    return {{"unlock", DiamondAward::Earned(DiamondSource::Unlock)},
-            {"fish", DiamondAward::Earned(DiamondSource::Fish)},
-            {"popup", DiamondAward::Earned(DiamondSource::Popup)}};
+    const DiamondLedger& ledger = DiamondLedger::Instance();
+    return {{"unlock", ledger.Total(DiamondSource::Unlock)},
+            {"fish", ledger.Total(DiamondSource::Fish)},
+            {"popup", ledger.Total(DiamondSource::Popup)}};
 }
 
 }  // namespace island

@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/Time.h"
 #include "game/DiamondAward.h"
+#include "game/DiamondLedger.h"
 #include "game/TimeMgr.h"
 #include "persistence/LocalDataBuffer.h"
 
@@ -110,7 +111,9 @@ void RewardMgr::OnSpinValueChange(float value) {
 void RewardMgr::OnRewardSpeedAdd(int) {}
 
 void RewardMgr::OnAddDiamond(int count) {
-    DiamondAward::Give(DiamondSource::Popup, count);
+    // Counted with the pop-ups' diamonds: a reward like theirs.
+    DiamondLedger::Instance().Record(DiamondSource::Popup, count);
+    DiamondAward::Give(count);
 }
 
 }  // namespace island
