@@ -130,7 +130,7 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
         if (timelineFile.is_open()) {
             island::Timeline timeline(timelineFile);
             timeline.WriteHeader();
-            timeline.RunFor(driver, o.seconds);
+            timeline.RunUntil(driver, o.seconds);
             timelineFile.close();
             if (!timelineFile) {
                 std::cerr << "island sim: --timeline: writing \"" << o.timeline << "\" failed\n";

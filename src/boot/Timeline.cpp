@@ -44,14 +44,13 @@ void Timeline::WriteRow(double seconds) {
     out << '\n';
 }
 
-void Timeline::RunFor(engine::HeadlessDriver& driver, double seconds) {
+void Timeline::RunUntil(engine::HeadlessDriver& driver, double seconds) {
     const double step = driver.StepSeconds();
     const long long total = std::llround(seconds / step);
-    const long long first = static_cast<long long>(driver.Frames());
     for (long long row = 1;; ++row) {
         const long long rowFrame = std::llround(row * RowSeconds / step);
         const long long target = std::min(rowFrame, total);
-        while (static_cast<long long>(driver.Frames()) - first < target) {
+        while (static_cast<long long>(driver.Frames()) < target) {
             if (engine::Engine::Current().QuitRequested())
                 return;
             driver.Step(1);

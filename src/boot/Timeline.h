@@ -21,9 +21,10 @@ class Timeline {
     void WriteHeader();
     // One row of the game as it is now, stamped `seconds`.
     void WriteRow(double seconds);
-    // Runs the driver `seconds` of simulated time (as RunFor does: stopping
-    // when the game quits) with a row at every whole minute.
-    void RunFor(engine::HeadlessDriver& driver, double seconds);
+    // Steps the driver until `seconds` of simulated time have passed since
+    // it started (stopping early when the game quits), with a row at every
+    // whole minute of that time.
+    void RunUntil(engine::HeadlessDriver& driver, double seconds);
 
   private:
     std::ostream& out;

@@ -28,7 +28,7 @@ TEST_F(TimelineTest, ARowEveryWholeMinuteWithTheGameAsItIsThen) {
     timeline.WriteHeader();
     GameMgr::Instance()->Level->SetValue(7);
     GameMgr::Instance()->GetUpgradeData(GameMgr::WorkerCountUpgradeId)->LevelUp();
-    timeline.RunFor(*driver, 150.0);
+    timeline.RunUntil(*driver, 150.0);
     const auto lines = Split(out.str(), '\n');
     ASSERT_EQ(lines.size(), 3u) << out.str();
     EXPECT_EQ(lines[0],
@@ -36,14 +36,14 @@ TEST_F(TimelineTest, ARowEveryWholeMinuteWithTheGameAsItIsThen) {
               "workerSpeedLevel,survivorsLevel");
     const auto first = Split(lines[1], ',');
     ASSERT_EQ(first.size(), 12u) << lines[1];
-    EXPECT_EQ(first[0], "60");  // seconds since the game started
+    EXPECT_EQ(first[0], "60");  // seconds since the game started, boot included
     EXPECT_EQ(first[5], "7");   // the level
     EXPECT_EQ(first[6], "5");   // the start's land tiles
     // Two workers (one hired), no wave or speed level, one survivors level.
     EXPECT_EQ(std::vector(first.begin() + 8, first.end()),
               (std::vector<std::string>{"2", "0", "0", "1"}));
     EXPECT_EQ(Split(lines[2], ',')[0], "120");
-    EXPECT_EQ(driver->Frames(), 2u + 150u * 60u);
+    EXPECT_EQ(driver->Frames(), 150u * 60u);  // the two boot frames included
 }
 
 TEST_F(TimelineTest, BeforeTheBootTheGamesValuesAreLeftEmpty) {
