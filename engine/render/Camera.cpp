@@ -36,6 +36,16 @@ glm::vec4 Camera::PixelRect() const {
     return {x * sw, y * sh, std::max(1.f, w * sw), std::max(1.f, h * sh)};
 }
 
+ICanvasCamera::Lens Camera::CanvasLens() const {
+    std::uint64_t pose = 0;
+    for (const Transform* t = &transform(); t; t = t->Parent())
+        pose = std::max(pose, t->ChangeStamp());
+    return {pose,
+            PixelRect(),
+            {orthographic ? 1.f : 0.f, orthographic ? SafeOrthoSize() : TanHalfFov(), SafeNear(),
+             SafeFar()}};
+}
+
 float Camera::Aspect() const {
     const glm::vec4 r = PixelRect();
     return r.z / r.w;

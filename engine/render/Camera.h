@@ -59,6 +59,7 @@ class Camera : public Component, public ICanvasCamera {
     glm::mat4 ProjectionMatrix() const;
     glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
 
+    Lens CanvasLens() const override;
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const override;
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
     // z: the distance in front of the camera at which to place the point.

@@ -20,6 +20,7 @@ namespace engine {
 
 void Canvas::SetRenderMode(RenderMode mode) {
     renderMode = mode;
+    laidOut.valid = false;
     if (IsActiveAndEnabled() && IsRootCanvas()) {
         if (UiSystem* ui = UiSystem::Current())
             LayoutForScreen(ui->ScreenSize());
@@ -33,14 +34,23 @@ void Canvas::SetWorldCamera(Component* camera) {
         camera = nullptr;
     }
     worldCamera = camera;
+    worldCameraView = dynamic_cast<const ICanvasCamera*>(camera);
+    laidOut.valid = false;
+}
+
+const ICanvasCamera* Canvas::LiveCamera() const {
+    // The reference answers null once the camera is gone; the cast was made
+    // when it was set.
+    return worldCamera.Get() ? worldCameraView : nullptr;
 }
 
 const ICanvasCamera* Canvas::WorldCamera() const {
-    return dynamic_cast<const ICanvasCamera*>(worldCamera.Get());
+    return LiveCamera();
 }
 
 void Canvas::SetPlaneDistance(float value) {
     planeDistance = value;
+    laidOut.valid = false;
 }
 
 void Canvas::SetScaleFactor(float value) {
@@ -49,6 +59,7 @@ void Canvas::SetScaleFactor(float value) {
         return;
     }
     scaleFactor = value;
+    laidOut.valid = false;
 }
 
 void Canvas::SetReferencePixelsPerUnit(float value) {
@@ -104,7 +115,18 @@ RectTransform* Canvas::rectTransform() const {
     return gameObject().GetComponent<RectTransform>();
 }
 
+void Canvas::RefreshLayout(glm::ivec2 screen) {
+    if (laidOut.valid && laidOut.screen == screen && !transform().MovedSince(laidOut.stamp)) {
+        const RenderMode mode = EffectiveRenderMode();
+        if (mode == laidOut.mode &&
+            (mode != RenderMode::ScreenSpaceCamera || WorldCamera()->CanvasLens() == laidOut.lens))
+            return;
+    }
+    LayoutForScreen(screen);
+}
+
 void Canvas::LayoutForScreen(glm::ivec2 screen) {
+    laidOut.valid = false;
     if (!IsRootCanvas())
         return;
     const RenderMode mode = EffectiveRenderMode();
@@ -146,6 +168,10 @@ void Canvas::LayoutForScreen(glm::ivec2 screen) {
     t.SetLocalScale(
         {divide(unit, parentScale.x), divide(unit, parentScale.y), divide(unit, parentScale.z)});
     rt.Sync();
+    laidOut = {
+        true, screen, mode,
+        mode == RenderMode::ScreenSpaceCamera ? WorldCamera()->CanvasLens() : ICanvasCamera::Lens{},
+        Transform::GlobalChangeStamp()};
 }
 
 void Canvas::Awake() {
@@ -166,6 +192,8 @@ void Canvas::OnDisable() {
 
 void Canvas::RemapReferences(const CloneMap& map) {
     worldCamera = map.Map(worldCamera.Get());
+    worldCameraView = dynamic_cast<const ICanvasCamera*>(worldCamera.Get());
+    laidOut.valid = false;
 }
 
 }  // namespace engine

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "engine/ui/ICanvasCamera.h"
 
 namespace engine {
 
-class ICanvasCamera;
 class RectTransform;
 
 // The root of a tree of UI elements, and a layer of the UI's draw order.
@@ -70,6 +72,11 @@ class Canvas : public Component {
     // Places and sizes a root screen-space canvas for a screen of `screen`
     // pixels (nothing for other canvases).
     void LayoutForScreen(glm::ivec2 screen);
+    // The same, only when something the layout depends on has changed since
+    // the last one: the screen, the canvas's settings, its camera's pose or
+    // lens, or its own or its parents' transforms. The UI calls this every
+    // frame; a steady frame lays out nothing.
+    void RefreshLayout(glm::ivec2 screen);
 
     void Awake() override;
     void OnEnable() override;
@@ -77,8 +84,21 @@ class Canvas : public Component {
     void RemapReferences(const CloneMap& map) override;
 
   private:
+    // What the last layout was made from; `valid` false forces the next.
+    struct LayoutInputs {
+        bool valid = false;
+        glm::ivec2 screen{0};
+        RenderMode mode = RenderMode::ScreenSpaceOverlay;
+        ICanvasCamera::Lens lens;
+        std::uint64_t stamp = 0;  // the global change stamp right after it
+    };
+
+    const ICanvasCamera* LiveCamera() const;
+
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Component> worldCamera;
+    const ICanvasCamera* worldCameraView = nullptr;  // worldCamera as a camera, cast once
+    LayoutInputs laidOut;
     float planeDistance = 100.f;
     int sortingOrder = 0;
     bool overrideSorting = false;

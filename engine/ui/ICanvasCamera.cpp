@@ -8,6 +8,8 @@
 namespace engine {
 
 void ViewProjectionCamera::Set(const glm::mat4& view, const glm::mat4& projection, glm::vec4 vp) {
+    static std::uint64_t setsEver = 0;  // global: two cameras never share a lens by chance
+    sets = ++setsEver;
     viewProjection = projection * view;
     inverseViewProjection = glm::inverse(viewProjection);
     viewport = vp;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -17,7 +19,18 @@ namespace engine {
 // scene camera (engine/render) has these very operations.
 class ICanvasCamera {
   public:
+    // Everything that decides where screen points land in the world: equal
+    // lenses map the screen alike, so a canvas laid out through one need not
+    // be laid out again.
+    struct Lens {
+        std::uint64_t pose = 0;  // the latest change stamp of the camera's transform chain
+        glm::vec4 pixelRect{0.f};
+        glm::vec4 projection{0.f};  // orthographic flag, vertical field or half height, near, far
+        bool operator==(const Lens&) const = default;
+    };
+
     virtual ~ICanvasCamera() = default;
+    virtual Lens CanvasLens() const = 0;
     virtual glm::vec3 WorldToScreenPoint(const glm::vec3& world) const = 0;
     virtual glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const = 0;
     virtual Ray ScreenPointToRay(const glm::vec2& screen) const = 0;
@@ -34,6 +47,7 @@ class ViewProjectionCamera : public ICanvasCamera {
     }
     void Set(const glm::mat4& view, const glm::mat4& projection, glm::vec4 viewport);
 
+    Lens CanvasLens() const override { return {sets, viewport, {}}; }
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const override;
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const override;
     Ray ScreenPointToRay(const glm::vec2& screen) const override;
@@ -50,6 +64,7 @@ class ViewProjectionCamera : public ICanvasCamera {
     glm::vec3 eye{0.f};
     glm::vec3 forward{0.f, 0.f, 1.f};
     bool orthographic = false;
+    std::uint64_t sets = 0;  // counts Set calls: a new view is a new lens
 };
 
 }  // namespace engine

@@ -98,8 +98,7 @@ void UiSystem::RefreshCanvases() {
     // Index loop: laying a canvas out never adds one, but be safe if it does.
     for (std::size_t i = 0; i < canvases.size(); ++i) {
         Canvas* c = canvases[i];
-        if (c->IsRootCanvas())
-            c->LayoutForScreen(screenSize);
+        c->RefreshLayout(screenSize);
     }
 }
 

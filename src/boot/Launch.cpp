@@ -12,6 +12,8 @@
 #include "game/RewardMgr.h"
 #include "game/SceneMgr.h"
 #include "game/TimeMgr.h"
+#include "game/WaveMgr.h"
+#include "game/WorkerMgr.h"
 #include "services/AdManager.h"
 #include "sound/SoundMgr.h"
 #include "tables/RefDataMgr.h"
@@ -68,6 +70,8 @@ void Launch::InitLogic() {
     GameMgr::Instance()->Init();
     GroundMgr::Instance()->Init();
     CameraMgr::Instance()->Init();
+    WaveMgr::Instance()->Init();
+    WorkerMgr::Instance()->Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
     Send::SendMsg(SendType::OpenGame);
     isInit = true;
@@ -82,6 +86,8 @@ void Launch::Update() {
     TimeMgr::Instance()->Tick();
     SceneMgr::Instance()->Tick();
     CameraMgr::Instance()->Tick();
+    WaveMgr::Instance()->Tick();
+    WorkerMgr::Instance()->Tick();
     AdManager::Instance().Update();
     RewardMgr::Instance().Tick();
 }

@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/sdk/AdKit.h"
 #include "game/GameReport.h"
+#include "game/WaveReport.h"
 #include "game/WorldReport.h"
 #include "persistence/LocalDataBuffer.h"
 #include "tables/RefBuild.h"
@@ -66,6 +67,10 @@ nlohmann::ordered_json BuildStateReport() {
     PutSection(state, "guide", GuideReport());
     PutSection(state, "camera", CameraReport());
     PutSection(state, "time", TimeReport());
+    PutSection(state, "floats", FloatsReport());
+    PutSection(state, "floatCount", FloatCountReport());
+    PutSection(state, "delivered", DeliveredReport());
+    PutSection(state, "workers", WorkersReport());
     state["diamondsBySource"] = DiamondsBySourceReport();
     state["windows"] = WindowMgr::Instance().OpenNames();
     if (const engine::sdk::AdKit* ads = engine::sdk::AdKit::Current())

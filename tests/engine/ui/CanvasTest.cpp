@@ -159,6 +159,45 @@ TEST_F(UiTest, CameraCanvasFillsTheCameraViewAtItsPlaneDistance) {
         *button, kCentre + glm::vec2(130, 190), canvas->EventCamera()));
 }
 
+// Laying out touches transforms, and a touched transform is a moved one for
+// every cache of world poses: a steady UI must not touch anything.
+TEST_F(UiTest, ASteadyUiLaysOutNothingAndAnyChangeLaysOutAgain) {
+    auto* camObject = GameObject::Create("UICamera");
+    camObject->transform().SetPosition({0, 0, -100});
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 667.f;
+    Canvas* camCanvas = MakeCanvas("Normal");
+    camCanvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    camCanvas->SetPlaneDistance(100);
+    camCanvas->SetWorldCamera(cam);
+    Canvas* overlay = MakeCanvas("Top");
+    Step(2);
+    const std::uint64_t steady = Transform::GlobalChangeStamp();
+    Step(5);
+    EXPECT_EQ(Transform::GlobalChangeStamp(), steady) << "no layout in a steady frame";
+
+    // Someone moves the overlay: the next frame puts it back.
+    overlay->transform().SetPosition({1, 2, 3});
+    Step();
+    EXPECT_EQ(overlay->transform().Position(), glm::vec3(kCentre, 0.f));
+
+    // The camera moves or changes its lens: its canvas follows.
+    camObject->transform().SetPosition({10, 0, -100});
+    Step();
+    EXPECT_NEAR(camCanvas->rectTransform()->Position().x, 10.f, 1e-3f);
+    cam->orthographicSize = 1334.f;
+    Step();
+    glm::vec3 corners[4];
+    camCanvas->rectTransform()->GetWorldCorners(corners);
+    EXPECT_NEAR(corners[1].y - corners[0].y, 2668.f, 0.1f);
+
+    // A new plane distance is a new layout, too.
+    camCanvas->SetPlaneDistance(50);
+    Step();
+    EXPECT_NEAR(camCanvas->rectTransform()->Position().z, -50.f, 1e-3f);
+}
+
 // The UI root's own camera: the scene's orthographic Camera, half a screen
 // high, so a camera canvas in front of it maps canvas units to pixels.
 TEST_F(UiTest, TheSceneCameraServesACameraCanvas) {

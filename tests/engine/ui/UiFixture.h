@@ -58,6 +58,7 @@ class TestCamera : public engine::Component, public engine::ICanvasCamera {
         Set(eye, glm::orthoLH(-halfWidth, halfWidth, -halfHeight, halfHeight, 0.3f, 1000.f),
             screen);
     }
+    Lens CanvasLens() const override { return cam.CanvasLens(); }
     glm::vec3 WorldToScreenPoint(const glm::vec3& w) const override {
         return cam.WorldToScreenPoint(w);
     }

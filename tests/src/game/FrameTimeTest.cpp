@@ -21,7 +21,8 @@ namespace {
 // means a longer step of the clock, so what the player has at the end is
 // the same, but for the two counters whose rules drop the excess of a frame
 // over each whole second (play time, the speed boost's seconds left): those
-// must read what the rule gives for the frames that ran.
+// must read what the rule gives for the frames that ran; and but for what the
+// sea brought, whose timers drop their excess too: that must add up.
 class FrameTimeTest : public GameBootTest {
   protected:
     struct Outcome {
@@ -106,6 +107,28 @@ class FrameTimeTest : public GameBootTest {
                   30 - SecondsCounted(o.frames, o.boostFrom));
         EXPECT_EQ(state["buffer"]["floats"]["RewardTimeKey_typeDoubleSpeed"],
                   state["rewards"]["DoubleSpeed"]);
+        // The sea's timers drop their excess too (a float once the wave
+        // interval is passed, a box once a minute is), and workers arrive on
+        // the frame that brings them within reach: what came ashore follows
+        // the frames. Each float made is at sea, landing or paid for; what
+        // the player has besides is the same whatever the frames.
+        int floats = 0;
+        for (const auto& f : state["floats"])
+            floats += f["type"] == "Diamond" ? 0 : 1;
+        int delivered = 0;
+        for (const auto& [type, res] :
+             {std::pair{"Wood", "wood"}, std::pair{"Stone", "stone"}, std::pair{"Sand", "sand"}}) {
+            const auto& d = state["delivered"][type];
+            delivered += d["floats"].get<int>();
+            state["economy"][res] = state["economy"][res].get<int>() - d["amount"].get<int>();
+        }
+        EXPECT_EQ(state["floatCount"].get<int>(), floats + delivered);
+        EXPECT_EQ(state["buffer"]["ints"]["AllFloatCount"], state["floatCount"]);
+        state["economy"]["exp"] = state["economy"]["exp"].get<int>() - 5 * delivered;
+        for (const char* key : {"Game_Wood", "Game_Stone", "Game_Sand", "GameExp", "AllFloatCount"})
+            state["buffer"]["ints"].erase(key);
+        for (const char* key : {"floats", "floatCount", "delivered", "workers"})
+            state.erase(key);
         state["time"].erase("gameTotalTime");
         state["buffer"]["doubles"].erase("GameTimeKey");
         state["rewards"].erase("DoubleSpeed");

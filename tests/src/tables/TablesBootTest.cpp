@@ -151,7 +151,8 @@ TEST_F(TablesBootTest, TheFirstBootStepLoadsTheTablesAndTheSecondStartsTheGame) 
     // This boot has no scene: only the managers that need one may complain.
     for (const auto& r : engine::Log::Recent()) {
         if (r.level == engine::LogLevel::Error) {
-            EXPECT_TRUE(r.text.starts_with("SceneMgr:") || r.text.starts_with("CameraMgr:"))
+            EXPECT_TRUE(r.text.starts_with("SceneMgr:") || r.text.starts_with("CameraMgr:") ||
+                        r.text.starts_with("WaveMgr:") || r.text.starts_with("WorkerMgr:"))
                 << r.text;
         }
     }
