@@ -10,7 +10,9 @@
 #include "game/DiamondAward.h"
 #include "game/DiamondLedger.h"
 #include "game/GameMgr.h"
+#include "game/ResObj.h"
 #include "game/SceneMgr.h"
+#include "game/WaveMgr.h"
 #include "game/World.h"
 
 namespace island {
@@ -134,7 +136,23 @@ void Autoplay::TryLevelUp() {
 }
 
 void Autoplay::TapDiamondBoxes() {
-    // Diamond boxes join with the floats.
+    if (!WaveMgr::HasInstance())
+        return;
+    // A tap takes the box off the wave's list: tap from a copy.
+    const auto& boxes = WaveMgr::Instance()->Boxes();
+    boxScratch.assign(boxes.begin(), boxes.end());
+    for (ResObj* box : boxScratch) {
+        if (box->State != EnumResObjState::CanCollect)
+            continue;  // still drifting in
+        box->OnClick();
+        ++boxesTapped;
+        // The tap opens the diamond-box pop-up, whose plain button pays
+        // 2 x level + 10. Until that pop-up exists the autoplay takes its
+        // reward itself.
+        const int reward = 2 * GameMgr::Instance()->Level->Value() + 10;
+        DiamondLedger::Instance().Record(DiamondSource::Popup, reward);
+        DiamondAward::Give(reward);
+    }
 }
 
 nlohmann::ordered_json Autoplay::Report() const {

@@ -10,6 +10,7 @@
 namespace island {
 
 class BuildObj;
+class ResObj;
 class World;
 
 // A steady player for headless runs, tests and benchmarks. Once every
@@ -67,6 +68,7 @@ class Autoplay : public engine::Component {
     bool offersTaken = false;        // the cards have their first offers
     float timer = 0.f;               // simulated seconds towards the next round
     std::vector<Purchase> purchases;
+    std::vector<ResObj*> boxScratch;  // the boxes waiting, copied before the taps
     int levelUps = 0;
     int boxesTapped = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/GameMgr.h"
 #include "game/SceneMgr.h"
+#include "game/WorkerMgr.h"
 #include "game/World.h"
 
 namespace island {
@@ -31,10 +32,10 @@ void Timeline::WriteRow(double seconds) {
     else
         out << ",,";
     if (game && game->IsInit()) {
-        // The workers the survivors upgrade pays for, as the worker manager
-        // creates them.
-        const NormalUpgradeData* count = game->GetUpgradeData(GameMgr::WorkerCountUpgradeId);
-        out << ',' << static_cast<int>(count->GetProperty());
+        if (WorkerMgr::HasInstance() && WorkerMgr::Instance()->IsInit())
+            out << ',' << WorkerMgr::Instance()->workerList.size();
+        else
+            out << ',';
         for (int id :
              {GameMgr::WaveUpgradeId, GameMgr::WorkerSpeedUpgradeId, GameMgr::WorkerCountUpgradeId})
             out << ',' << game->GetUpgradeData(id)->Level.Value();

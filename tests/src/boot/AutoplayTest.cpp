@@ -8,7 +8,9 @@
 #include "engine/object/GameObject.h"
 #include "game/BuildObj.h"
 #include "game/GameMgr.h"
+#include "game/ResObj.h"
 #include "game/SceneMgr.h"
+#include "game/WaveMgr.h"
 #include "game/World.h"
 #include "src/game/GameBootFixture.h"
 
@@ -111,6 +113,23 @@ TEST_F(AutoplayTest, ALevelUpTakesTheLevelUpRewardAndTheLevel) {
     RunFor(1.3);  // the diamonds' flight
     EXPECT_EQ(Game().Diamond->Value(), 5 * 1 + 15);
     EXPECT_EQ(BuildStateReport()["diamondsBySource"]["popup"], 20);
+}
+
+TEST_F(AutoplayTest, DiamondBoxesAreTappedOnceTheyWaitAtTheShore) {
+    Own(0, 0, 0);
+    WaveMgr& waves = *WaveMgr::Instance();
+    ResObj* waiting = waves.AddFloat(true, true);
+    ResObj* drifting = waves.AddFloat(true, false);
+    ASSERT_NE(waiting, nullptr);
+    ASSERT_NE(drifting, nullptr);
+    ASSERT_EQ(waiting->State, EnumResObjState::CanCollect);
+    const long long before = BuildStateReport()["diamondsBySource"]["popup"];
+    autoplay->Act();
+    EXPECT_EQ(autoplay->BoxesTapped(), 1);
+    ASSERT_EQ(waves.Boxes().size(), 1u);
+    EXPECT_EQ(waves.Boxes()[0], drifting);
+    // The box's reward: 2 x level + 10 at level 1.
+    EXPECT_EQ(BuildStateReport()["diamondsBySource"]["popup"].get<long long>() - before, 12);
 }
 
 TEST_F(AutoplayTest, ItPlaysOnceASimulatedSecond) {
