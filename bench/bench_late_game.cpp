@@ -5,6 +5,7 @@
 // of simulated to wall time.
 
 #include <chrono>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -14,13 +15,16 @@
 #include "game/BuildObj.h"
 #include "game/GameMgr.h"
 #include "game/SceneMgr.h"
+#include "game/WaveMgr.h"
+#include "game/WorkerMgr.h"
 #include "game/World.h"
 #include "support/BootedGame.h"
 #include "support/HeapCount.h"
 
 namespace {
 
-constexpr int LateLevel = 30;  // a float carries about 1 000 at this level
+constexpr int LateLevel = 30;          // a float carries about 1 000 at this level
+constexpr std::size_t MinFloats = 60;  // at sea, waiting or drifting in
 
 struct LateGame : bench::BootedGame {
     LateGame() {
@@ -38,16 +42,35 @@ struct LateGame : bench::BootedGame {
                 u->LevelUp();
         }
         g.Level->SetValue(LateLevel);
-        driver->Step(120 * 60);  // floats pile up at sea; markers, effects and autosave settle
+        // Markers, effects and the autosave settle, the workers find their pace.
+        driver->Step(120 * 60);
+        // Eleven workers keep up with the fastest waves, so the backlog a
+        // late game has at sea is put there: floats waiting at the shore,
+        // as at the start of a game.
+        while (Floats() < 2 * MinFloats)
+            island::WaveMgr::Instance()->AddFloat(false, true);
+        driver->Step(10 * 60);
     }
+    static std::size_t Floats() { return island::WaveMgr::Instance()->floatList.size(); }
+    static std::size_t Workers() { return island::WorkerMgr::Instance()->workerList.size(); }
 };
 
 void BM_LateGameFrame(benchmark::State& state) {
     LateGame game;
-    bench::StepFramesCountingAllocations(state, *game.driver,
-                                         "a steady late-game frame allocated on the heap");
+    if (LateGame::Floats() < MinFloats || LateGame::Workers() != 11) {
+        state.SkipWithError(("the late game did not set up: " + std::to_string(LateGame::Floats()) +
+                             " floats, " + std::to_string(LateGame::Workers()) + " workers")
+                                .c_str());
+        return;
+    }
+    bench::StepFramesCountingAllocations(state, *game.driver, nullptr);
+    state.counters["floats"] = static_cast<double>(LateGame::Floats());  // at the end
+    if (LateGame::Floats() < MinFloats)
+        state.SkipWithError("the sea emptied below 60 floats while measuring");
+    state.counters["workers"] = static_cast<double>(LateGame::Workers());
 }
-BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMicrosecond);
+// 6 000 frames (100 s): the backlog put at sea lasts them.
+BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000)->Repetitions(5);
 
 // A new game played by the autoplay for an hour of simulated time; the
 // counter simToWall is simulated seconds per wall-clock second.
