@@ -47,9 +47,9 @@ struct LateGame : bench::BootedGame {
         // Eleven workers keep up with the fastest waves, so the backlog a
         // late game has at sea is put there: floats waiting at the shore,
         // as at the start of a game.
-        while (Floats() < 2 * MinFloats)
+        while (Floats() < 3 * MinFloats)
             island::WaveMgr::Instance()->AddFloat(false, true);
-        driver->Step(10 * 60);
+        driver->Step(60 * 60);
     }
     static std::size_t Floats() { return island::WaveMgr::Instance()->floatList.size(); }
     static std::size_t Workers() { return island::WorkerMgr::Instance()->workerList.size(); }

@@ -23,7 +23,19 @@ class TweenValue {
     virtual ~TweenValue() = default;
     virtual void Capture() = 0;  // the tween starts: remember the start value
     virtual void Apply(float eased) = 0;
+    // Done with: back to where it was made (a kind of value may keep its
+    // spent ones for the next tween, so steady play makes none); deleted
+    // unless the kind says otherwise.
+    virtual void Release() { delete this; }
 };
+
+struct ReleaseValue {
+    void operator()(TweenValue* value) const {
+        if (value)
+            value->Release();
+    }
+};
+using TweenValuePtr = std::unique_ptr<TweenValue, ReleaseValue>;
 
 // One entry of a sequence's timeline: a nested tween or a callback.
 struct SequenceItem {
@@ -45,7 +57,7 @@ struct TweenNode {
     bool hasTarget = false;
     Ref<Object> target;  // dies with it when hasTarget
     std::function<void()> onComplete;
-    std::unique_ptr<TweenValue> value;  // null for a sequence
+    TweenValuePtr value;  // null for a sequence
     bool isSequence = false;
     std::vector<SequenceItem> items;  // sequence only, sorted by start (stable)
     double lastAddedStart = 0.0;      // where Join puts the next tween

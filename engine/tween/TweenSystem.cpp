@@ -124,8 +124,7 @@ Tween TweenSystem::HandleOf(std::uint32_t slot) const {
     return Tween(id, slot, nodes[slot]->generation);
 }
 
-Tween TweenSystem::Create(std::unique_ptr<detail::TweenValue> value, float duration,
-                          Object* target) {
+Tween TweenSystem::Create(detail::TweenValuePtr value, float duration, Object* target) {
     const std::uint32_t slot = Allocate();
     TweenNode& n = *nodes[slot];
     n.value = std::move(value);
@@ -493,7 +492,11 @@ void TweenSystem::FreeTree(std::uint32_t slot) {
             FreeTree(item.child);
     }
     const std::uint32_t generation = n.generation + 1;  // handles to it go stale
+    // The timeline's room is kept for the next sequence in this slot.
+    std::vector<SequenceItem> items = std::move(n.items);
+    items.clear();
     n = TweenNode{};
+    n.items = std::move(items);
     n.slot = slot;
     n.generation = generation;
     freeSlots.push_back(slot);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/object/Transform.h"
@@ -11,12 +12,31 @@
 namespace engine::tween {
 namespace {
 
-// A value read and written through a getter and a setter.
+// A value read and written through a getter and a setter. Spent ones are
+// kept, one list per type, and made again for the next tween of that type.
 template <class T>
 class FieldValue final : public detail::TweenValue {
   public:
     FieldValue(std::function<T()> get, std::function<void(T)> set, T end)
         : get(std::move(get)), set(std::move(set)), end(end) {}
+
+    static detail::TweenValuePtr Make(std::function<T()> get, std::function<void(T)> set, T end) {
+        std::vector<FieldValue*>& spent = Spent();
+        if (spent.empty())
+            return detail::TweenValuePtr(new FieldValue(std::move(get), std::move(set), end));
+        FieldValue* v = spent.back();
+        spent.pop_back();
+        v->get = std::move(get);
+        v->set = std::move(set);
+        v->start = T{};
+        v->end = end;
+        return detail::TweenValuePtr(v);
+    }
+    void Release() override {
+        get = nullptr;  // nothing it pointed at is kept alive or called
+        set = nullptr;
+        Spent().push_back(this);
+    }
 
     void Capture() override { start = get(); }
     void Apply(float eased) override {
@@ -30,6 +50,12 @@ class FieldValue final : public detail::TweenValue {
     }
 
   private:
+    // Never freed: the values in it stay reachable until the process ends.
+    static std::vector<FieldValue*>& Spent() {
+        static auto* spent = new std::vector<FieldValue*>();
+        return *spent;
+    }
+
     std::function<T()> get;
     std::function<void(T)> set;
     T start{};
@@ -62,8 +88,8 @@ class PathValue final : public detail::TweenValue {
 template <class T>
 Tween Make(Object* target, std::function<T()> get, std::function<void(T)> set, T end,
            float duration) {
-    auto value = std::make_unique<FieldValue<T>>(std::move(get), std::move(set), end);
-    return TweenSystem::Current().Create(std::move(value), duration, target);
+    return TweenSystem::Current().Create(FieldValue<T>::Make(std::move(get), std::move(set), end),
+                                         duration, target);
 }
 
 Tween MakePath(Transform& transform, bool local, std::vector<glm::vec3> waypoints, float duration,
@@ -71,8 +97,9 @@ Tween MakePath(Transform& transform, bool local, std::vector<glm::vec3> waypoint
     if (waypoints.empty())
         Log::Warning("a path tween was given no points; the object stays where it is");
     PathCurve curve(std::move(waypoints), type, resolution);
-    auto value = std::make_unique<PathValue>(transform, local, std::move(curve));
-    return TweenSystem::Current().Create(std::move(value), duration, &transform);
+    return TweenSystem::Current().Create(
+        detail::TweenValuePtr(new PathValue(transform, local, std::move(curve))), duration,
+        &transform);
 }
 
 }  // namespace

@@ -70,19 +70,25 @@ engine::GameObject* ObjectPool::Get(std::string_view path, std::string_view pref
 engine::GameObject* ObjectPool::Get(std::string_view path, std::string_view prefabName,
                                     const glm::vec3& position, const glm::quat& rotation,
                                     engine::Transform* parentTrans, bool useOriginTran) {
-    // 1. Instances are filed under the template name + "(Clone)".
-    const std::string key = std::string(prefabName) + "(Clone)";
+    // 1. Instances are filed under the template name + "(Clone)", built in
+    // a string kept for it, so taking a pooled object makes nothing.
+    std::string& key = keyScratch;
+    key.assign(prefabName);
+    key.append("(Clone)");
     engine::GameObject* o = TakePooled(key);
     if (o) {
         // 2. The oldest recycled instance, moved under the parent.
         o->transform().SetParent(parentTrans, true);
-        o->SetName(key);
+        if (o->Name() != key)
+            o->SetName(key);
         if (!useOriginTran) {
             o->transform().SetPosition(position);
             o->transform().SetRotation(rotation);
         }
     } else {
-        // 3. A new instance of the template, loaded on first use.
+        // 3. A new instance of the template, loaded on first use. Making it
+        // may take other objects from the pool: the name is copied first.
+        const std::string name = key;
         engine::GameObject* prefab = LoadTemplate(path, prefabName);
         if (!prefab)
             return nullptr;
@@ -91,7 +97,7 @@ engine::GameObject* ObjectPool::Get(std::string_view path, std::string_view pref
         if (!o)
             return nullptr;
         goDic.try_emplace(std::string(prefabName), prefab);
-        o->SetName(key);
+        o->SetName(name);
     }
     // 4.
     o->SetActive(true);

@@ -96,6 +96,7 @@ class ObjectPool : public Singleton<ObjectPool> {
 
     engine::GameObject* RecycleAfter(engine::GameObject* o, float delay);
     engine::GameObject* TakePooled(const std::string& key);
+    std::string keyScratch;  // the name Get looks up, reused
     engine::GameObject* LoadTemplate(std::string_view path, std::string_view prefabName);
 };
 
