@@ -7,6 +7,8 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/sdk/LocalAdKit.h"
+#include "engine/sdk/LocalAppEvents.h"
+#include "engine/sdk/LocalAttribution.h"
 #include "game/EnumResType.h"
 #include "game/GameMgr.h"
 #include "game/IntMath.h"
@@ -74,6 +76,22 @@ void ShowTestAd() {
     kit->ShowRewardedAd(request);
 }
 
+std::string AnalyticsStatus() {
+    std::string text = "no app-events SDK";
+    if (const engine::sdk::AppEvents* events = engine::sdk::AppEvents::Current())
+        text = fmt::format("app events: {}, {} logged",
+                           events->IsInitialized() ? "ready" : "starting", events->Counts().logged);
+    if (const engine::sdk::Attribution* attribution = engine::sdk::Attribution::Current())
+        text += fmt::format("; attribution: {}, {} sessions",
+                            attribution->IsStarted() ? "started" : "off",
+                            attribution->Counts().sessions);
+    return text;
+}
+
+// Whether the local app-events SDK was told to cover the game (its screens
+// over the game stop the game's clock).
+bool sdkCoversGame = false;
+
 }  // namespace
 
 void AddGamePanels(engine::sdl::DevTools& tools) {
@@ -106,6 +124,17 @@ void AddGamePanels(engine::sdl::DevTools& tools) {
             })
         .Button("Show a test ad", ShowTestAd, true)
         .Text(AdStatus);
+
+    tools.AddPanel("Analytics")
+        .Checkbox(
+            "SDK covers the game", [] { return sdkCoversGame; },
+            [](bool covers) {
+                if (auto* events = engine::sdk::LocalAppEvents::Current()) {
+                    sdkCoversGame = covers;
+                    events->SetGameShown(!covers);
+                }
+            })
+        .Text(AnalyticsStatus);
 
     auto setScale = [](float scale) { engine::Time::SetTimeScale(scale); };
     tools.AddPanel("Time")

@@ -113,6 +113,7 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
             std::cerr << "island screenshot: the game did not boot (see the log above)\n";
             return 1;
         }
+        ApplyAdOptions(*game, o.ads);
     }
 
     engine::sdl::WindowSettings settings;

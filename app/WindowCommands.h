@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "AdOptions.h"
+
 namespace engine {
 class Engine;
 }
@@ -33,6 +35,7 @@ struct ScreenshotOptions {
     bool unlockAll = false;
     bool showcase = false;
     bool devOverlay = false;  // draw the developer overlay over the picture
+    AdOptions ads;
 };
 
 // Exit status of `island screenshot` when no display or OpenGL is available

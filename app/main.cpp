@@ -15,6 +15,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "AdOptions.h"
 #include "SaveProbe.h"
 #include "TempFolder.h"
 #include "WindowCommands.h"
@@ -64,12 +65,14 @@ struct SimOptions {
     bool probeWrites = false;
     bool autoplay = false;
     std::string timeline;  // a CSV with a row per simulated minute, when given
+    island::app::AdOptions ads;
 };
 
 struct PlayOptions {
     std::string dataDir;
     std::uint64_t seed = 1;
     std::string size = "540x960";
+    island::app::AdOptions ads;
 };
 
 int RunSim(const SimOptions& o, const fs::path& resources) {
@@ -122,6 +125,7 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
                              {"error", engine::Log::Count(engine::LogLevel::Error)}}}};
         code = 1;
     } else {
+        island::app::ApplyAdOptions(*game, o.ads);
         if (o.probeWrites)
             engine::GameObject::Create("SaveProbe")->AddComponent<island::SaveProbe>();
         if (o.autoplay)
@@ -173,6 +177,7 @@ int RunPlay(const PlayOptions& o, const fs::path& resources) {
     auto game = island::GameApp::Boot(config);
     if (!game)
         return 1;
+    island::app::ApplyAdOptions(*game, o.ads);
     std::string whyNot;
     if (!island::app::PlayInWindow(*game, o.size, whyNot)) {
         std::cerr << "island play: no window: " << whyNot
@@ -221,6 +226,7 @@ int main(int argc, char** argv) {
                      "Write a CSV with a row per simulated minute (resources, level, unlocks, "
                      "workers, upgrades)")
         ->check([](const std::string& v) { return v.empty() ? "needs a file name" : ""; });
+    island::app::AddAdOptions(*simCmd, sim.ads);
 
     PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "Play the game");
@@ -231,6 +237,7 @@ int main(int argc, char** argv) {
     playCmd->add_option("--size", play.size, "Window size WxH")
         ->check(island::app::CheckSize)
         ->capture_default_str();
+    island::app::AddAdOptions(*playCmd, play.ads);
 
     island::app::ScreenshotOptions shot;
     auto* shotCmd = app.add_subcommand(
@@ -257,6 +264,7 @@ int main(int argc, char** argv) {
                       "Lay out every sprite and procedural mesh instead of the game");
     shotCmd->add_flag("--dev-overlay", shot.devOverlay,
                       "Draw the developer overlay (F1 in play) over the picture");
+    island::app::AddAdOptions(*shotCmd, shot.ads);
 
     try {
         app.parse(argc, argv);

@@ -93,7 +93,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     bench::BootedGame game;
     // Past the first autosave and the first play-time stamp, which create
     // their keys in the store; from then on the same keys are rewritten.
-    game.driver->Step(31 * 60);
+    game.driver->Step(91 * 60);
     bench::StepFramesCountingAllocations(state, *game.driver,
                                          "a steady frame allocated on the heap");
 }

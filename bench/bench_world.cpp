@@ -65,7 +65,8 @@ void SteadyFrames(benchmark::State& state, bool night) {
         island::RewardMgr::Instance()
             .GetRewardData(island::RewardType::DoubleSpeed)
             ->SetRewardValue(1.0e6f);
-    game.driver->Step(31 * 60);  // past the first autosave; fires at full flame
+    game.driver->Step(
+        91 * 60);  // past the first autosaves, every kind of float ashore once; fires at full flame
     bench::StepFramesCountingAllocations(state, *game.driver,
                                          "a steady frame allocated on the heap");
 }

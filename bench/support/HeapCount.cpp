@@ -1,10 +1,13 @@
 #include "HeapCount.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
+#include "assets/ObjectPool.h"
 #include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/tween/TweenSystem.h"
 
 // The counting allocator below pairs malloc with free on purpose.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -32,16 +35,35 @@ long long HeapAllocations() {
     return allocations.load(std::memory_order_relaxed);
 }
 
+namespace {
+std::size_t TweenSlots() {
+    const engine::TweenSystem* tweens = engine::TweenSystem::TryCurrent();
+    return tweens ? tweens->PoolSize() : 0;
+}
+}  // namespace
+
 void StepFramesCountingAllocations(benchmark::State& state, engine::HeadlessDriver& driver,
                                    const char* failure) {
-    long long frames = 0;
-    const long long before = HeapAllocations();
+    long long frames = 0, count = 0, growthFrames = 0;
+    const island::ObjectPool* pool =
+        island::ObjectPool::Exists() ? &island::ObjectPool::Instance() : nullptr;
     for (auto _ : state) {
+        const long long heap = HeapAllocations();
+        const std::uint64_t made = pool ? pool->instancesMade : 0;
+        const std::size_t slots = TweenSlots();
         driver.Step(1);
+        // A frame in which the object pool or the tween pool grew pays for
+        // the new instance or slot; that is growth, not the steady cost of
+        // a frame.
+        if ((pool && pool->instancesMade != made) || TweenSlots() != slots) {
+            ++growthFrames;
+            continue;
+        }
+        count += HeapAllocations() - heap;
         ++frames;
     }
-    const long long count = HeapAllocations() - before;
     state.counters["allocsPerFrame"] = frames ? static_cast<double>(count) / frames : 0.0;
+    state.counters["poolGrowthFrames"] = static_cast<double>(growthFrames);
     if (failure && count != 0)
         state.SkipWithError(failure);
 }

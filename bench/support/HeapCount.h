@@ -13,8 +13,10 @@ namespace bench {
 long long HeapAllocations();
 
 // Steps the driver one frame per benchmark iteration and reports the heap
-// allocations per frame as the counter "allocsPerFrame". With a `failure`
-// text, any allocation at all fails the benchmark with that text.
+// allocations per frame as the counter "allocsPerFrame". Frames in which the
+// game's object pool or the tween pool grew (more floats, pop-ups or tweens
+// at once than ever) are counted apart as "poolGrowthFrames". With a `failure` text, any other
+// allocation fails the benchmark with that text.
 void StepFramesCountingAllocations(benchmark::State& state, engine::HeadlessDriver& driver,
                                    const char* failure);
 

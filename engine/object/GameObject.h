@@ -29,7 +29,9 @@ class GameObject final : public Object {
     ~GameObject() override;
 
     const std::string& Name() const { return name; }
-    void SetName(std::string value) { name = std::move(value); }
+    // Copies into the name's own storage: renaming to a name no longer than
+    // the last one (a pooled object taken again) never touches the heap.
+    void SetName(std::string_view value) { name.assign(value); }
     const std::string& Tag() const { return tag; }
     void SetTag(std::string value) { tag = std::move(value); }
     bool CompareTag(std::string_view value) const { return tag == value; }

@@ -1,6 +1,7 @@
 #include "engine/runtime/DateTime.h"
 
-#include <clocale>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
@@ -46,19 +47,40 @@ DateTime MinDateTime() {
         date::local_days{date::year{1} / 1 / 1});
 }
 
+std::string RegionOfLocale(std::string_view locale) {
+    // language[_-]Script[_-]REGION[.encoding][@modifier]
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    std::size_t start = locale.find_first_of("_-");
+    while (start != std::string_view::npos) {
+        const std::size_t end = locale.find_first_of("_-", start + 1);
+        std::string_view part = locale.substr(
+            start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1);
+        const bool letters = std::all_of(part.begin(), part.end(), [](char c) {
+            return std::isalpha(static_cast<unsigned char>(c)) != 0;
+        });
+        const bool digits = std::all_of(part.begin(), part.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
+        if (part.size() == 2 && letters) {
+            std::string region(part);
+            for (char& c : region)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return region;
+        }
+        if (part.size() == 3 && digits)
+            return std::string(part);
+        if (part.size() != 4 || !letters)
+            break;  // only a script may come before the region
+        start = end;
+    }
+    return {};
+}
+
 std::string Clock::RegionName() const {
-    // LANG=en_US.UTF-8 -> "US".
-    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (!v || !*v)
-            continue;
-        std::string_view s(v);
-        auto us = s.find('_');
-        if (us == std::string_view::npos)
-            continue;
-        auto region = s.substr(us + 1);
-        auto end = region.find_first_of(".@");
-        return std::string(region.substr(0, end));
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return RegionOfLocale(value);
     }
     return {};
 }

@@ -21,13 +21,19 @@ std::optional<DateTime> ParseDateTime(std::string_view text);
 DateTime MaxDateTime();
 DateTime MinDateTime();
 
+// The region part of a locale name: "en_US.UTF-8" -> "US", "zh-Hans-CN" ->
+// "CN", "es_419" -> "419"; "" for "C", "POSIX" or a bare language.
+std::string RegionOfLocale(std::string_view locale);
+
 // Source of the device's local date and time; replaceable for tests and
 // simulation.
 class Clock {
   public:
     virtual ~Clock() = default;
     virtual DateTime Now() const = 0;
-    // The name of the device's current region ("US"), empty when unknown.
+    // The code of the device's current region ("US"), empty when unknown.
+    // Here: the locale of the environment that names the messages' language
+    // (LC_ALL, then LC_MESSAGES, then LANG; the first one set decides).
     virtual std::string RegionName() const;
 };
 

@@ -1,4 +1,5 @@
 #include <memory>
+#include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
@@ -6,6 +7,8 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/sdk/LocalAdKit.h"
+#include "engine/sdk/LocalAppEvents.h"
+#include "engine/sdk/LocalAttribution.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -30,6 +33,12 @@ void InstallDefaultSystems(Engine& engine) {
     // The ad network's callbacks arrive after the updates, as a mobile SDK's
     // reach the main thread between frames.
     engine.AddSystem(std::make_unique<sdk::LocalAdKit>());
+    // App events go to the data folder's journal; in memory only without one.
+    sdk::LocalAppEventSettings appEvents;
+    if (!engine.DataFolder().empty())
+        appEvents.journal = engine.DataFolder() / sdk::LocalAppEvents::JournalFileName;
+    engine.AddSystem(std::make_unique<sdk::LocalAppEvents>(std::move(appEvents)));
+    engine.AddSystem(std::make_unique<sdk::LocalAttribution>());
 }
 
 }  // namespace engine

@@ -57,6 +57,17 @@ void LocalAdKit::Close() {
         closeAsked = true;
 }
 
+void LocalAdKit::SetLoadSeconds(float seconds) {
+    settings.loadSeconds = std::max(0.f, seconds);
+    if (bannerLoadLeft > 0.f)
+        bannerLoadLeft = settings.loadSeconds;
+    if (state != State::Loading)
+        return;
+    loadLeft = settings.loadSeconds;
+    if (loadLeft <= 0.f)
+        state = State::Ready;
+}
+
 bool LocalAdKit::IsBannerReady() const {
     return settings.fill && bannerLoadLeft <= 0.f;
 }

@@ -47,6 +47,9 @@ class LocalAdKit : public AdKit, public EngineSystem {
     bool Fill() const { return settings.fill; }
     void SetFill(bool fill) { settings.fill = fill; }
     LocalAdSettings& Settings() { return settings; }
+    // The time an ad takes to load (negative counts as 0). A load under way,
+    // the first one included, starts over with the new time.
+    void SetLoadSeconds(float seconds);
 
     // The ad on screen, if any (the window backend draws it).
     bool IsShowing() const { return state == State::Showing; }

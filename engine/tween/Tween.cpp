@@ -1,6 +1,52 @@
 #include "engine/tween/Tween.h"
 
+#include <algorithm>
+
 #include "engine/tween/TweenSystem.h"
+
+namespace engine::detail {
+namespace {
+
+// Free blocks of each size class (16-byte steps up to 256); a free block
+// holds the link to the next.
+constexpr std::size_t kStep = 16;
+constexpr std::size_t kClasses = 16;
+struct FreeBlock {
+    FreeBlock* next;
+};
+FreeBlock* freeBlocks[kClasses] = {};
+
+std::size_t ClassOf(std::size_t size) {
+    return (std::max(size, sizeof(FreeBlock)) + kStep - 1) / kStep - 1;
+}
+
+}  // namespace
+
+void* TweenValue::operator new(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses)
+        return ::operator new(size);
+    if (FreeBlock* b = freeBlocks[c]) {
+        freeBlocks[c] = b->next;
+        return b;
+    }
+    return ::operator new((c + 1) * kStep);
+}
+
+void TweenValue::operator delete(void* block, std::size_t size) {
+    if (!block)
+        return;
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) {
+        ::operator delete(block);
+        return;
+    }
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = freeBlocks[c];
+    freeBlocks[c] = b;
+}
+
+}  // namespace engine::detail
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,21 +22,14 @@ inline constexpr std::uint32_t kNoSlot = 0xffffffffu;
 class TweenValue {
   public:
     virtual ~TweenValue() = default;
+    // Values come and go with every tween; their blocks are kept by size and
+    // handed out again, so a game that tweens as it plays stops touching the
+    // heap once it has warmed up. Main thread only, like every tween.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
     virtual void Capture() = 0;  // the tween starts: remember the start value
     virtual void Apply(float eased) = 0;
-    // Done with: back to where it was made (a kind of value may keep its
-    // spent ones for the next tween, so steady play makes none); deleted
-    // unless the kind says otherwise.
-    virtual void Release() { delete this; }
 };
-
-struct ReleaseValue {
-    void operator()(TweenValue* value) const {
-        if (value)
-            value->Release();
-    }
-};
-using TweenValuePtr = std::unique_ptr<TweenValue, ReleaseValue>;
 
 // One entry of a sequence's timeline: a nested tween or a callback.
 struct SequenceItem {
@@ -57,7 +51,7 @@ struct TweenNode {
     bool hasTarget = false;
     Ref<Object> target;  // dies with it when hasTarget
     std::function<void()> onComplete;
-    TweenValuePtr value;  // null for a sequence
+    std::unique_ptr<TweenValue> value;  // null for a sequence
     bool isSequence = false;
     std::vector<SequenceItem> items;  // sequence only, sorted by start (stable)
     double lastAddedStart = 0.0;      // where Join puts the next tween

@@ -109,6 +109,9 @@ std::uint32_t TweenSystem::Allocate() {
         slot = static_cast<std::uint32_t>(nodes.size());
         nodes.push_back(std::make_unique<TweenNode>());
         nodes.back()->slot = slot;
+        // Any slot may come back as a sequence: room for a short timeline
+        // now, kept across reuses, so a sequence made in play has it.
+        nodes.back()->items.reserve(4);
         // Freeing and listing a slot later must not allocate in a frame.
         freeSlots.reserve(nodes.size());
         active.reserve(nodes.size());
@@ -124,7 +127,8 @@ Tween TweenSystem::HandleOf(std::uint32_t slot) const {
     return Tween(id, slot, nodes[slot]->generation);
 }
 
-Tween TweenSystem::Create(detail::TweenValuePtr value, float duration, Object* target) {
+Tween TweenSystem::Create(std::unique_ptr<detail::TweenValue> value, float duration,
+                          Object* target) {
     const std::uint32_t slot = Allocate();
     TweenNode& n = *nodes[slot];
     n.value = std::move(value);
@@ -492,7 +496,7 @@ void TweenSystem::FreeTree(std::uint32_t slot) {
             FreeTree(item.child);
     }
     const std::uint32_t generation = n.generation + 1;  // handles to it go stale
-    // The timeline's room is kept for the next sequence in this slot.
+    // The timeline's storage stays with the slot for the next sequence.
     std::vector<SequenceItem> items = std::move(n.items);
     items.clear();
     n = TweenNode{};

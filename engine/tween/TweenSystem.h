@@ -36,7 +36,7 @@ class TweenSystem final : public EngineSystem {
 
     // A tween of `duration` seconds driving `value`, tied to `target` when it
     // is not null. The factories of Tweens.h are built on this.
-    Tween Create(detail::TweenValuePtr value, float duration, Object* target);
+    Tween Create(std::unique_ptr<detail::TweenValue> value, float duration, Object* target);
     Sequence CreateSequence();
 
     // Kills (or completes) the tweens tied to `target` that are not nested in

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/object/Transform.h"
@@ -12,31 +11,12 @@
 namespace engine::tween {
 namespace {
 
-// A value read and written through a getter and a setter. Spent ones are
-// kept, one list per type, and made again for the next tween of that type.
+// A value read and written through a getter and a setter.
 template <class T>
 class FieldValue final : public detail::TweenValue {
   public:
     FieldValue(std::function<T()> get, std::function<void(T)> set, T end)
         : get(std::move(get)), set(std::move(set)), end(end) {}
-
-    static detail::TweenValuePtr Make(std::function<T()> get, std::function<void(T)> set, T end) {
-        std::vector<FieldValue*>& spent = Spent();
-        if (spent.empty())
-            return detail::TweenValuePtr(new FieldValue(std::move(get), std::move(set), end));
-        FieldValue* v = spent.back();
-        spent.pop_back();
-        v->get = std::move(get);
-        v->set = std::move(set);
-        v->start = T{};
-        v->end = end;
-        return detail::TweenValuePtr(v);
-    }
-    void Release() override {
-        get = nullptr;  // nothing it pointed at is kept alive or called
-        set = nullptr;
-        Spent().push_back(this);
-    }
 
     void Capture() override { start = get(); }
     void Apply(float eased) override {
@@ -50,12 +30,6 @@ class FieldValue final : public detail::TweenValue {
     }
 
   private:
-    // Never freed: the values in it stay reachable until the process ends.
-    static std::vector<FieldValue*>& Spent() {
-        static auto* spent = new std::vector<FieldValue*>();
-        return *spent;
-    }
-
     std::function<T()> get;
     std::function<void(T)> set;
     T start{};
@@ -88,8 +62,8 @@ class PathValue final : public detail::TweenValue {
 template <class T>
 Tween Make(Object* target, std::function<T()> get, std::function<void(T)> set, T end,
            float duration) {
-    return TweenSystem::Current().Create(FieldValue<T>::Make(std::move(get), std::move(set), end),
-                                         duration, target);
+    auto value = std::make_unique<FieldValue<T>>(std::move(get), std::move(set), end);
+    return TweenSystem::Current().Create(std::move(value), duration, target);
 }
 
 Tween MakePath(Transform& transform, bool local, std::vector<glm::vec3> waypoints, float duration,
@@ -97,9 +71,8 @@ Tween MakePath(Transform& transform, bool local, std::vector<glm::vec3> waypoint
     if (waypoints.empty())
         Log::Warning("a path tween was given no points; the object stays where it is");
     PathCurve curve(std::move(waypoints), type, resolution);
-    return TweenSystem::Current().Create(
-        detail::TweenValuePtr(new PathValue(transform, local, std::move(curve))), duration,
-        &transform);
+    auto value = std::make_unique<PathValue>(transform, local, std::move(curve));
+    return TweenSystem::Current().Create(std::move(value), duration, &transform);
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ engine::GameObject* ObjectPool::Get(std::string_view path, std::string_view pref
 engine::GameObject* ObjectPool::Get(std::string_view path, std::string_view prefabName,
                                     const glm::vec3& position, const glm::quat& rotation,
                                     engine::Transform* parentTrans, bool useOriginTran) {
-    // 1. Instances are filed under the template name + "(Clone)", built in
-    // a string kept for it, so taking a pooled object makes nothing.
+    // 1. Instances are filed under the template name + "(Clone)", built in a
+    // kept buffer: most names are too long to fit in a string of their own.
     std::string& key = keyScratch;
     key.assign(prefabName);
     key.append("(Clone)");
@@ -79,16 +79,13 @@ engine::GameObject* ObjectPool::Get(std::string_view path, std::string_view pref
     if (o) {
         // 2. The oldest recycled instance, moved under the parent.
         o->transform().SetParent(parentTrans, true);
-        if (o->Name() != key)
-            o->SetName(key);
+        o->SetName(key);
         if (!useOriginTran) {
             o->transform().SetPosition(position);
             o->transform().SetRotation(rotation);
         }
     } else {
-        // 3. A new instance of the template, loaded on first use. Making it
-        // may take other objects from the pool: the name is copied first.
-        const std::string name = key;
+        // 3. A new instance of the template, loaded on first use.
         engine::GameObject* prefab = LoadTemplate(path, prefabName);
         if (!prefab)
             return nullptr;
@@ -96,8 +93,13 @@ engine::GameObject* ObjectPool::Get(std::string_view path, std::string_view pref
                           : engine::Instantiate(*prefab, position, rotation, parentTrans);
         if (!o)
             return nullptr;
+        ++instancesMade;
         goDic.try_emplace(std::string(prefabName), prefab);
-        o->SetName(name);
+        // Room for it in its list now (one more than the instances made
+        // before it), so recycling it later never grows the list.
+        ObjectList& list = poolDic[key];
+        list.reserve(list.capacity() + 1);
+        o->SetName(key);
     }
     // 4.
     o->SetActive(true);
@@ -160,7 +162,9 @@ void ObjectPool::Clear() {
 }
 
 engine::SpritePtr ObjectPool::GetSprite(std::string_view path, std::string_view spriteName) {
-    const std::string key = std::string(path) + std::string(spriteName);
+    static std::string key;  // kept: a cached sprite is found without the heap
+    key.assign(path);
+    key.append(spriteName);
     auto& cache = sptDic();
     if (auto it = cache.find(key); it != cache.end())
         return it->second;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,10 @@ class ObjectPool : public Singleton<ObjectPool> {
     std::unordered_map<std::string, engine::Ref<engine::GameObject>> goDic;
     // Instance name -> inactive instances ready for reuse, oldest first.
     std::unordered_map<std::string, ObjectList> poolDic;
+    std::string keyScratch;  // Get's key, kept so a warm pool builds it without the heap
+    // New instances ever made: the pool grows when more of a kind are out at
+    // once than ever before; a warm pool's frames leave this unchanged.
+    std::uint64_t instancesMade = 0;
     // The node of the pool's root object "Pool"; set by Init.
     engine::Ref<engine::Transform> poolTrans;
 
@@ -96,7 +101,6 @@ class ObjectPool : public Singleton<ObjectPool> {
 
     engine::GameObject* RecycleAfter(engine::GameObject* o, float delay);
     engine::GameObject* TakePooled(const std::string& key);
-    std::string keyScratch;  // the name Get looks up, reused
     engine::GameObject* LoadTemplate(std::string_view path, std::string_view prefabName);
 };
 

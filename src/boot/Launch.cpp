@@ -15,6 +15,8 @@
 #include "game/WaveMgr.h"
 #include "game/WorkerMgr.h"
 #include "services/AdManager.h"
+#include "services/AdjustMgr.h"
+#include "services/FBMgr.h"
 #include "sound/SoundMgr.h"
 #include "tables/RefDataMgr.h"
 #include "ui/UIRootTwoD.h"
@@ -37,6 +39,8 @@ void Launch::Awake() {
     self.GetScene().DontDestroyOnLoad(&self);
     // The screen never dims while the game runs.
     engine::Engine::Current().SetSleepTimeout(-1);
+    FBMgr::Instance().Init();
+    AdjustMgr::Instance().Init();
     AdManager::Instance().Init();
 }
 

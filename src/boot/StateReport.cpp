@@ -5,6 +5,7 @@
 #include "core/GameStateMgr.h"
 #include "engine/log/Log.h"
 #include "engine/sdk/AdKit.h"
+#include "engine/sdk/AppEvents.h"
 #include "game/GameReport.h"
 #include "game/WaveReport.h"
 #include "game/WorldReport.h"
@@ -75,6 +76,8 @@ nlohmann::ordered_json BuildStateReport() {
     state["windows"] = WindowMgr::Instance().OpenNames();
     if (const engine::sdk::AdKit* ads = engine::sdk::AdKit::Current())
         state["ads"] = {{"shown", ads->Counts().shown}, {"rewarded", ads->Counts().rewarded}};
+    if (const engine::sdk::AppEvents* events = engine::sdk::AppEvents::Current())
+        state["analyticsEvents"] = events->Counts().logged;
     PutSection(state, "autoplay", AutoplayReport());
     return state;
 }

@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "game/GuideMgr.h"
 #include "game/IntMath.h"
+#include "services/FBMgr.h"
 
 namespace island {
 
@@ -22,9 +23,9 @@ void GameMgr::Init() {
     IsFishMode = std::make_unique<LocalBindBoolValue>(true);
 
     if (Level->Value() == 0) {
-        // The first start. The level-complete event for level 1 joins here
-        // when the analytics wrapper exists.
+        // The first start: level 1 counts as a level completed.
         Level->SetValue(1);
+        FBMgr::Instance().LevelComplete(1);
     } else if (Level->Value() < 0) {
         engine::Log::WarningF("the stored level {} is below 1; the game goes on at level 1",
                               Level->Value());
@@ -73,7 +74,7 @@ void GameMgr::TryLevelUp() {
     Exp->SetValue(0);
     Level->SetValue(AddClamped(Level->Value(), 1));
     Send::SendMsg(SendType::LevelUp);
-    // The level-complete event with the new level joins here with analytics.
+    FBMgr::Instance().LevelComplete(Level->Value());
 }
 
 void GameMgr::AddExp(int count) {

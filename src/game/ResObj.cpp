@@ -53,7 +53,7 @@ void ResObj::Init() {
         return;
     hasInit = true;
     bobRandom.seed(SlotIndex() + 1u);
-    // The pay-out's timer is made with the instance, so no delivery makes one.
+    // Made with the instance, so a delivery never touches the heap.
     payTimer = std::make_shared<Timer>(FlySeconds, Timer::Handler::Bind<&ResObj::PayOut>(this));
     if (transform().ChildCount() == 0) {
         engine::Log::ErrorF("ResObj: the float \"{}\" has no model child; it will not bob",
@@ -163,7 +163,7 @@ void ResObj::CollectOver() {
             .SetTarget(model);
     }
     // 5.
-    if (!payTimer)  // a float that was never initialised
+    if (!payTimer)  // a float that skipped Init
         payTimer = std::make_shared<Timer>(FlySeconds, Timer::Handler::Bind<&ResObj::PayOut>(this));
     TimerUpdate::Instance()->AddTimer(payTimer);
 }

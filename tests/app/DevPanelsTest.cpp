@@ -135,6 +135,25 @@ TEST_F(DevPanelsTest, TheAdFillCheckboxDrivesTheAdNetwork) {
     EXPECT_TRUE(tools.FindPanel("Ads")->Find("Ad fill")->checked());
 }
 
+TEST_F(DevPanelsTest, TheAnalyticsPanelCanLetTheSdkCoverTheGameAndShowsWhatWasLogged) {
+    FinishBoot();
+    driver->Step(60);
+    engine::sdl::DevPanel* panel = tools.FindPanel("Analytics");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(tools.SetChecked("Analytics", "SDK covers the game", true));
+    driver->Step(1);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.f);
+    ASSERT_TRUE(tools.SetChecked("Analytics", "SDK covers the game", false));
+    driver->Step(1);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.f);
+    std::string status;
+    for (const auto& control : panel->Controls()) {
+        if (control.kind == engine::sdl::DevControl::Kind::Text)
+            status = control.text();
+    }
+    EXPECT_EQ(status, "app events: ready, 1 logged; attribution: started, 1 sessions");
+}
+
 TEST_F(DevPanelsTest, TheStateIsTheSimulationsReportRebuiltAFewTimesASecond) {
     FinishBoot();
     tools.UpdateState(10.0);

@@ -141,6 +141,32 @@ TEST_F(IslandCliTest, BadFlagsAndValuesExitWithTwoAndSayWhy) {
     }
 }
 
+TEST_F(IslandCliTest, BadAdFlagsExitWithTwoAndNameTheFlagOnEveryCommand) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"sim", "--seconds", "1"},
+        {"screenshot", "--seconds", "1", "--out", (tmp.Path() / "never.png").string()},
+        {"play"},
+    };
+    const std::vector<std::pair<std::string, std::string>> bad = {{"--ad-fill", "maybe"},
+                                                                  {"--ad-delay", "-2"}};
+    for (const auto& command : commands) {
+        for (const auto& [flag, value] : bad) {
+            std::vector<std::string> args = command;
+            args.push_back(flag);
+            args.push_back(value);
+            ProcessResult r = Exec(args);
+            EXPECT_EQ(r.exitCode, 2) << command[0] << " " << flag;
+            EXPECT_NE(r.err.find(flag), std::string::npos) << command[0] << ": " << r.err;
+        }
+    }
+    ProcessResult ok =
+        Exec({"sim", "--seconds", "1", "--ad-fill", "off", "--ad-delay", "0.5", "--json"});
+    ASSERT_EQ(ok.exitCode, 0) << ok.err;
+    const auto j = nlohmann::json::parse(ok.out);
+    EXPECT_EQ(j["state"]["ads"], nlohmann::json({{"shown", 0}, {"rewarded", 0}}));
+    EXPECT_EQ(j["state"]["analyticsEvents"], 1) << "the first start's level-complete event";
+}
+
 TEST_F(IslandCliTest, HelpDescribesEveryFlag) {
     ProcessResult r = Exec({"sim", "--help"});
     EXPECT_EQ(r.exitCode, 0);

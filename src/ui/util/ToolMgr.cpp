@@ -18,6 +18,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/Routine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "tables/RefLanguage.h"
 #include "tables/RefUnits.h"
 
 namespace island {
@@ -176,6 +178,22 @@ fmt::memory_buffer& MoneyStringBuilder() {
     return builder;
 }
 
+// The builder every FormatTime call writes into (cleared at its start).
+fmt::memory_buffer& TimeStringBuilder() {
+    static fmt::memory_buffer builder;
+    return builder;
+}
+
+// A pad below one digit shows the plain number; one above 32 digits is taken
+// as 32 (no part of a span needs more), so a wild `bit` cannot build a huge text.
+constexpr int MaxTimeDigits = 32;
+
+void AppendTimePart(fmt::memory_buffer& out, std::int64_t value, int bit, std::string_view unit) {
+    const int width = std::clamp(bit, 0, MaxTimeDigits);
+    fmt::format_to(std::back_inserter(out), "{:0{}d}", value, width);
+    out.append(unit);
+}
+
 }  // namespace
 
 // ---- number and time text -----------------------------------------------------
@@ -226,6 +244,31 @@ std::string ToolMgr::FormatTimeThree(float time) {
 
 std::string ToolMgr::FormatTimeThree(double time) {
     return HoursMinutesSeconds(Split(SpanOfSeconds(time)));
+}
+
+std::string ToolMgr::FormatTime(float time, bool d, bool h, bool min, bool sec, int bit) {
+    return FormatTime(static_cast<double>(time), d, h, min, sec, bit);
+}
+
+std::string ToolMgr::FormatTime(double time, bool d, bool h, bool min, bool sec, int bit) {
+    if (!(time >= 0.01))  // NaN too
+        return "0" + RefLanguage::GetValue("s");
+    return FormatTime(SpanOfSeconds(time), d, h, min, sec, bit);
+}
+
+std::string ToolMgr::FormatTime(TimeSpan tempTS, bool d, bool h, bool min, bool sec, int bit) {
+    fmt::memory_buffer& out = TimeStringBuilder();
+    out.clear();
+    const TimeParts parts = Split(tempTS);
+    if (d && parts.days > 0)
+        AppendTimePart(out, parts.days, 0, RefLanguage::GetValue("d"));
+    if (h && parts.hours > 0)
+        AppendTimePart(out, parts.hours, bit, RefLanguage::GetValue("h"));
+    if (min && parts.minutes > 0)
+        AppendTimePart(out, parts.minutes, bit, RefLanguage::GetValue("m"));
+    if (sec && parts.seconds > 0)
+        AppendTimePart(out, parts.seconds, bit, RefLanguage::GetValue("s"));
+    return std::string(out.data(), out.size());
 }
 
 void ToolMgr::TimeFormat(int sec, int& timeNum, std::string& timeUnits, bool shorten) {
@@ -508,8 +551,6 @@ engine::Sequence ToolMgr::TextColorFade(engine::Text* text, engine::Color origin
     return seq;
 }
 
-// ---- device -------------------------------------------------------------------
-
 // ---- scene -------------------------------------------------------------------
 
 void ToolMgr::ChangeLayer(engine::GameObject* root, int layer) {
@@ -539,41 +580,10 @@ void ToolMgr::RecycleObj(engine::GameObject* go, float time) {
 }
 
 std::string ToolMgr::GetCountry() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0')
-            return RegionOfLocale(value);
-    }
-    return {};
-}
-
-std::string ToolMgr::RegionOfLocale(std::string_view locale) {
-    // language[_-]Script[_-]REGION[.encoding][@modifier]
-    locale = locale.substr(0, locale.find_first_of(".@"));
-    std::size_t start = locale.find_first_of("_-");
-    while (start != std::string_view::npos) {
-        const std::size_t end = locale.find_first_of("_-", start + 1);
-        std::string_view part = locale.substr(
-            start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1);
-        const bool letters = std::all_of(part.begin(), part.end(), [](char c) {
-            return std::isalpha(static_cast<unsigned char>(c)) != 0;
-        });
-        const bool digits = std::all_of(part.begin(), part.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c)) != 0;
-        });
-        if (part.size() == 2 && letters) {
-            std::string region(part);
-            for (char& c : region)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            return region;
-        }
-        if (part.size() == 3 && digits)
-            return std::string(part);
-        if (part.size() != 4 || !letters)
-            break;  // only a script may come before the region
-        start = end;
-    }
-    return {};
+    // One answer for the whole game: the engine's clock knows the device's region.
+    if (engine::Engine* e = engine::Engine::TryCurrent())
+        return e->GetClock().RegionName();
+    return engine::SystemClock().RegionName();
 }
 
 std::string_view ToolMgr::GetLangDesc(engine::SystemLanguage lang) {

@@ -191,12 +191,9 @@ class ToolMgr : public Singleton<ToolMgr> {
 
     // ---- device ----
 
-    // The current region's code ("US"), from the locale in the environment
-    // (LC_ALL, then LC_MESSAGES, then LANG); "" when none names a region.
+    // The current region's code ("US") as the engine's clock reports it;
+    // "" when the device names none.
     static std::string GetCountry();
-    // The region part of a locale name: "en_US.UTF-8" -> "US", "zh-Hans-CN"
-    // -> "CN", "es_419" -> "419"; "" for "C", "POSIX" or a bare language.
-    static std::string RegionOfLocale(std::string_view locale);
     // The name a language menu shows for a system language, in that
     // language; "English" for every language the game has no name for.
     static std::string_view GetLangDesc(engine::SystemLanguage lang);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,43 @@ TEST(ToolMgrTime, ClockTextsShowTheHourPartOnlyWhenThereIsOne) {
     EXPECT_EQ(ToolMgr::FormatTimeThree(65.f), "00:01:05");
     EXPECT_EQ(ToolMgr::FormatTwo(std::chrono::seconds(3725)), "01:02:05");
     EXPECT_EQ(ToolMgr::FormatTwo(-3725s), "00:00");
+}
+
+TEST(ToolMgrTime, FormatTimeShowsTheEnabledPartsAboveZeroWithTheirUnits) {
+    struct Case {
+        double seconds;
+        bool d, h, min, sec;
+        int bit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3725, true, true, true, true, 2, "01h02m05s"},
+        {3725, true, true, true, true, 0, "1h2m5s"},
+        {65, false, false, true, true, 3, "001m005s"},
+        {90061, true, true, true, true, 2, "1d01h01m01s"},
+        {90061, false, true, true, true, 2, "01h01m01s"},        // days left out, hours stay 0-23
+        {12 * 86400 + 5, true, true, true, true, 3, "12d005s"},  // days are never padded
+        {3600, true, true, true, true, 2, "01h"},                // zero parts are skipped
+        {3725, false, false, false, true, 2, "05s"},
+        {0.5, false, false, false, true, 2, ""},  // something, but no whole second
+        {120, false, false, false, true, 2, ""},
+        {0.009, true, true, true, true, 2, "0s"},  // under a hundredth: zero seconds
+        {0, false, false, false, false, 2, "0s"},
+        {-30, true, true, true, true, 2, "0s"},
+        {std::numeric_limits<double>::quiet_NaN(), true, true, true, true, 2, "0s"},
+        {59.9996, true, true, true, true, 2, "01m"},  // read to the nearest millisecond
+        {5, true, true, true, true, -4, "5s"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToolMgr::FormatTime(c.seconds, c.d, c.h, c.min, c.sec, c.bit), c.text)
+            << c.seconds << " s, bit " << c.bit;
+    }
+    EXPECT_EQ(ToolMgr::FormatTime(3725.f, true, true, true, true, 2), "01h02m05s");
+    EXPECT_EQ(ToolMgr::FormatTime(ToolMgr::TimeSpan(3725s), true, true, true, true, 2),
+              "01h02m05s");
+    // A span has no "under a hundredth" rule: nothing enabled is above zero.
+    EXPECT_EQ(ToolMgr::FormatTime(ToolMgr::TimeSpan(-5s), true, true, true, true, 2), "");
+    EXPECT_EQ(ToolMgr::FormatTime(ToolMgr::TimeSpan(400ms), true, true, true, true, 2), "");
 }
 
 TEST(ToolMgrTime, TimeFormatPicksOneUnit) {
@@ -291,25 +329,6 @@ TEST(ToolMgrUi, ScreenPointBecomesAPositionFromTheCanvasCentre) {
     EXPECT_EQ(ToolMgr::WorldPositionToUiPosition(canvas, {0.f, 0.f}, {10.f, 10.f}), glm::vec2(0.f));
 }
 
-TEST(ToolMgrDevice, RegionComesFromTheLocaleName) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"en_US.UTF-8", "US"},
-        {"de_DE@euro", "DE"},
-        {"pt_br", "BR"},
-        {"zh-Hans-CN", "CN"},
-        {"es_419.UTF-8", "419"},
-        {"fr", ""},
-        {"C", ""},
-        {"POSIX", ""},
-        {"C.UTF-8", ""},
-        {"", ""},
-        {"en_USA", ""},
-    };
-    for (const auto& [locale, region] : cases) {
-        EXPECT_EQ(ToolMgr::RegionOfLocale(locale), region) << locale;
-    }
-}
-
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnv {
   public:
@@ -357,6 +376,23 @@ TEST(ToolMgrDevice, CountryFollowsLcAllThenLcMessagesThenLang) {
     env.Set("LC_MESSAGES", nullptr);
     env.Set("LANG", nullptr);
     EXPECT_EQ(ToolMgr::GetCountry(), "");
+}
+
+// A device clock that names its own region, as a phone's would.
+class RegionClock final : public engine::Clock {
+  public:
+    engine::DateTime Now() const override { return {}; }
+    std::string RegionName() const override { return "NZ"; }
+};
+
+class ToolMgrCountry : public testing_support::EngineTest {};
+
+TEST_F(ToolMgrCountry, TheCountryIsTheRegionTheEngineReports) {
+    ScopedEnv env;
+    env.Set("LC_ALL", "ja_JP.UTF-8");
+    EXPECT_EQ(ToolMgr::GetCountry(), "JP");
+    Eng().SetClock(std::make_unique<RegionClock>());
+    EXPECT_EQ(ToolMgr::GetCountry(), "NZ");
 }
 
 // ---- languages ----
