@@ -1,8 +1,8 @@
 // The late game, headless: the whole island built, every survivor hired
-// (11 workers), waves at their top speed, a high level, and the sea filling
-// up with floats the workers cannot keep up with. One frame's cost and its
-// heap allocations (none is allowed), and an hour of autoplay for the ratio
-// of simulated to wall time.
+// (11 workers), waves at their top speed, a high level, and a backlog of
+// floats at sea. One frame's cost and its heap allocations (none is allowed
+// but the pools' growth), and an hour of autoplay for the ratio of simulated
+// to wall time.
 
 #include <chrono>
 #include <string>
@@ -63,7 +63,8 @@ void BM_LateGameFrame(benchmark::State& state) {
                                 .c_str());
         return;
     }
-    bench::StepFramesCountingAllocations(state, *game.driver, nullptr);
+    bench::StepFramesCountingAllocations(state, *game.driver,
+                                         "a steady late-game frame allocated on the heap");
     state.counters["floats"] = static_cast<double>(LateGame::Floats());  // at the end
     if (LateGame::Floats() < MinFloats)
         state.SkipWithError("the sea emptied below 60 floats while measuring");
