@@ -1,6 +1,7 @@
 #include "boot/Autoplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "boot/Launch.h"
@@ -167,7 +168,7 @@ nlohmann::ordered_json Autoplay::Report() const {
         spent[1] += p.stone;
         spent[2] += p.sand;
         spent[3] += p.diamonds;
-        list.push_back({{"time", p.time},
+        list.push_back({{"time", std::round(p.time * 1000.0) / 1000.0},  // to the millisecond
                         {"kind", ToString(p.kind)},
                         {"id", p.id},
                         {"stage", p.stage},
