@@ -55,6 +55,17 @@ void ChooseVideoDriverForPictures() {
 
 }  // namespace
 
+std::optional<engine::DateTime> DeviceClockStart(const std::string& startTime,
+                                                 const char* command) {
+    if (startTime.empty())
+        return engine::SystemClock().Now();
+    const auto given = engine::ParseDateTime(startTime);
+    if (!given)
+        std::cerr << "island " << command << ": --start-time \"" << startTime
+                  << "\" is not a date-time like \"2026-12-22 12:00:00\"\n";
+    return given;
+}
+
 int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
     const auto size = ParseSize(o.size);
     if (!size) {
@@ -65,17 +76,9 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
         std::cerr << "island screenshot: --seconds is required (except with --showcase)\n";
         return 2;
     }
-    // The device clock follows simulated time, as in `island sim`.
-    engine::DateTime start = engine::SystemClock().Now();
-    if (!o.startTime.empty()) {
-        const auto given = engine::ParseDateTime(o.startTime);
-        if (!given) {
-            std::cerr << "island screenshot: --start-time \"" << o.startTime
-                      << "\" is not a date-time like \"2026-12-22 12:00:00\"\n";
-            return 2;
-        }
-        start = *given;
-    }
+    const auto start = DeviceClockStart(o.startTime, "screenshot");
+    if (!start)
+        return 2;
     ChooseVideoDriverForPictures();
 
     TempFolder temp("island-shot");

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/runtime/DateTime.h"
+
 #include "AdOptions.h"
 
 namespace engine {
@@ -37,6 +39,12 @@ struct ScreenshotOptions {
     bool devOverlay = false;  // draw the developer overlay over the picture
     AdOptions ads;
 };
+
+// Where the device clock of `island sim` and `island screenshot` starts: the
+// --start-time given, or the machine's time now when it is empty; it then
+// follows simulated time. Nullopt, with a message on stderr naming the
+// command and the flag, when the text is not a date-time.
+std::optional<engine::DateTime> DeviceClockStart(const std::string& startTime, const char* command);
 
 // Exit status of `island screenshot` when no display or OpenGL is available
 // (tests skip on it rather than fail).

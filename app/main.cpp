@@ -76,18 +76,9 @@ struct PlayOptions {
 };
 
 int RunSim(const SimOptions& o, const fs::path& resources) {
-    // The device clock follows simulated time from the start time, or from
-    // the machine's time now.
-    engine::DateTime start = engine::SystemClock().Now();
-    if (!o.startTime.empty()) {
-        const auto given = engine::ParseDateTime(o.startTime);
-        if (!given) {
-            std::cerr << "island sim: --start-time \"" << o.startTime
-                      << "\" is not a date-time like \"2026-12-22 12:00:00\"\n";
-            return 2;
-        }
-        start = *given;
-    }
+    const auto start = island::app::DeviceClockStart(o.startTime, "sim");
+    if (!start)
+        return 2;
     std::ofstream timelineFile;
     if (!o.timeline.empty()) {
         timelineFile.open(o.timeline);
