@@ -1,8 +1,8 @@
 // The late game, headless: the whole island built, every survivor hired
-// (11 workers), waves at their top speed, a high level, and a backlog of
-// floats at sea. One frame's cost and its heap allocations (none is allowed
-// but the pools' growth), and an hour of autoplay for the ratio of simulated
-// to wall time.
+// (11 workers), waves at their top speed, a high level, the single fish and
+// the school of 40 swimming, and a backlog of floats at sea. One frame's cost and its heap
+// allocations (none is allowed but the pools' growth), and an hour of autoplay for the ratio of
+// simulated to wall time.
 
 #include <chrono>
 #include <string>
@@ -13,6 +13,7 @@
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/object/GameObject.h"
 #include "game/BuildObj.h"
+#include "game/FishMgr.h"
 #include "game/GameMgr.h"
 #include "game/SceneMgr.h"
 #include "game/WaveMgr.h"
@@ -53,13 +54,18 @@ struct LateGame : bench::BootedGame {
     }
     static std::size_t Floats() { return island::WaveMgr::Instance()->floatList.size(); }
     static std::size_t Workers() { return island::WorkerMgr::Instance()->workerList.size(); }
+    static std::size_t SingleFish() { return island::FishMgr::Instance()->fishList.size(); }
+    static std::size_t School() { return island::FishMgr::Instance()->groupList.size(); }
 };
 
 void BM_LateGameFrame(benchmark::State& state) {
     LateGame game;
-    if (LateGame::Floats() < MinFloats || LateGame::Workers() != 11) {
+    if (LateGame::Floats() < MinFloats || LateGame::Workers() != 11 ||
+        LateGame::SingleFish() == 0 || LateGame::School() != island::FishMgr::GroupCount) {
         state.SkipWithError(("the late game did not set up: " + std::to_string(LateGame::Floats()) +
-                             " floats, " + std::to_string(LateGame::Workers()) + " workers")
+                             " floats, " + std::to_string(LateGame::Workers()) + " workers, " +
+                             std::to_string(LateGame::SingleFish()) + " single fish, " +
+                             std::to_string(LateGame::School()) + " in the school")
                                 .c_str());
         return;
     }
@@ -69,6 +75,7 @@ void BM_LateGameFrame(benchmark::State& state) {
     if (LateGame::Floats() < MinFloats)
         state.SkipWithError("the sea emptied below 60 floats while measuring");
     state.counters["workers"] = static_cast<double>(LateGame::Workers());
+    state.counters["fish"] = static_cast<double>(LateGame::SingleFish() + LateGame::School());
 }
 // 6 000 frames (100 s): the backlog put at sea lasts them.
 BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000)->Repetitions(5);

@@ -6,6 +6,7 @@
 #include "core/Send.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
+#include "game/FishMgr.h"
 #include "game/GameMgr.h"
 #include "game/GroundMgr.h"
 #include "game/GuideMgr.h"
@@ -76,6 +77,7 @@ void Launch::InitLogic() {
     CameraMgr::Instance()->Init();
     WaveMgr::Instance()->Init();
     WorkerMgr::Instance()->Init();
+    FishMgr::Instance()->Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
     Send::SendMsg(SendType::OpenGame);
     isInit = true;
@@ -92,6 +94,7 @@ void Launch::Update() {
     CameraMgr::Instance()->Tick();
     WaveMgr::Instance()->Tick();
     WorkerMgr::Instance()->Tick();
+    FishMgr::Instance()->Tick();
     AdManager::Instance().Update();
     RewardMgr::Instance().Tick();
 }

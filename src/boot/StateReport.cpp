@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/sdk/AdKit.h"
 #include "engine/sdk/AppEvents.h"
+#include "game/FishMgr.h"
 #include "game/GameReport.h"
 #include "game/WaveReport.h"
 #include "game/WorldReport.h"
@@ -72,6 +73,8 @@ nlohmann::ordered_json BuildStateReport() {
     PutSection(state, "floatCount", FloatCountReport());
     PutSection(state, "delivered", DeliveredReport());
     PutSection(state, "workers", WorkersReport());
+    if (FishMgr::HasInstance() && FishMgr::Instance()->IsInit())
+        state["fishCaught"] = FishMgr::Instance()->fishCaught;
     state["diamondsBySource"] = DiamondsBySourceReport();
     state["windows"] = WindowMgr::Instance().OpenNames();
     if (const engine::sdk::AdKit* ads = engine::sdk::AdKit::Current())

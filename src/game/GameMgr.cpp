@@ -6,12 +6,15 @@
 #include "game/GuideMgr.h"
 #include "game/IntMath.h"
 #include "services/FBMgr.h"
+#include "ui/WindowMgr.h"
 
 namespace island {
 
 namespace {
 constexpr float FirstGuideDelay = 0.3f;  // seconds after Init until the build step starts
-}
+// The window with the touch surface (its class lives with the screens, above this layer).
+constexpr const char* ControlWindowName = "ControlWindow";
+}  // namespace
 
 void GameMgr::Init() {
     Wood = std::make_unique<LocalBindIntValue>("Game_Wood", 10);
@@ -45,7 +48,8 @@ void GameMgr::Init() {
     res[EnumResType::Diamond] = Diamond.get();
     isInit = true;
 
-    // The control window and the HUD open here once the window layer exists.
+    // The touch surface first: the HUD opens above it.
+    WindowMgr::Instance().OpenWindow(ControlWindowName);
     TimerUpdate::Instance()->AddTimer(std::make_shared<Timer>(
         FirstGuideDelay, Timer::Handler::Bind<&GameMgr::StartFirstGuide>(this)));
 }

@@ -8,8 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/FishAi.h"
 #include "game/GameConst.h"
-#include "game/ICatchObj.h"
 #include "game/RewardMgr.h"
 #include "game/World.h"
 #include "view/CameraMgr.h"
@@ -123,18 +123,27 @@ void SceneMgr::CatchFish(const glm::vec3& screenPos) {
     CameraMgr* rig = CameraMgr::HasInstance() ? CameraMgr::Instance() : nullptr;
     engine::Camera* camera = rig ? rig->MainCamera : nullptr;
     if (!camera) {
-        engine::Log::Warning("SceneMgr: no main camera to catch fish with");
+        // Once: a held net asks every frame.
+        if (!warnedNoCamera)
+            engine::Log::Warning("SceneMgr: no main camera to catch fish with");
+        warnedNoCamera = true;
         return;
     }
     const engine::Ray ray = camera->ScreenPointToRay(screenPos);
     // 2.
-    engine::RaycastHit hit;
-    if (!engine::Physics::SphereCast(ray, CatchRadius, hit))
-        return;
-    // 3.
-    engine::GameObject* target = hit.gameObject();
-    if (auto* fish = target ? target->GetComponent<ICatchObj>() : nullptr)
-        fish->OnCatch();
+    const int count = engine::Physics::SphereCastNonAlloc(ray, CatchRadius, catchHits);
+    // 3. The nearest fish, unless land lies in front of it.
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* target = catchHits[static_cast<std::size_t>(i)].gameObject();
+        if (!target)
+            continue;
+        if (target->CompareTag(LandTag))
+            return;
+        if (auto* fish = target->GetComponent<FishAi>(); fish && fish->Enabled()) {
+            fish->OnCatch();
+            return;
+        }
+    }
 }
 
 void SceneMgr::OnDestroy() {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "core/SingletonMonoBehavior.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace engine {
 class Light;
@@ -23,9 +25,11 @@ class World;
 // burning fires while the worker speed boost runs, and the fishing pick.
 class SceneMgr : public SingletonMonoBehavior<SceneMgr> {
   public:
-    static constexpr float DarkLight = 0.4f;     // the light's colour scale at night
-    static constexpr float FireInterval = 0.2f;  // fires light up this far apart
-    static constexpr float CatchRadius = 0.2f;   // of the fishing pick's sphere cast
+    static constexpr float DarkLight = 0.4f;        // the light's colour scale at night
+    static constexpr float FireInterval = 0.2f;     // fires light up this far apart
+    static constexpr float CatchRadius = 0.2f;      // of the fishing pick's sphere cast
+    static constexpr std::size_t CatchHits = 16;    // hits the pick looks through, nearest first
+    static constexpr const char* LandTag = "Land";  // land tiles: the net stops there
 
     std::vector<World*> worldList;                  // one per child, child order
     engine::Light* envLight = nullptr;              // of "Directional Light"
@@ -41,8 +45,10 @@ class SceneMgr : public SingletonMonoBehavior<SceneMgr> {
     // without any world (logged at Init).
     World* CurWorld() const { return worldList.empty() ? nullptr : worldList.front(); }
 
-    // Turns the screen point into a ray from the main camera and catches
-    // what a thin sphere along it hits first, if that can be caught.
+    // Casts the fishing net: a thin sphere along the main camera's ray
+    // through the screen point catches the nearest fish it meets. Things
+    // afloat (floats, markers) do not stop it; land does, so no fish is
+    // caught through the island. Null-safe before Init.
     void CatchFish(const glm::vec3& screenPos);
     void OnSpeedRewardChange(float value);
 
@@ -52,8 +58,10 @@ class SceneMgr : public SingletonMonoBehavior<SceneMgr> {
     void LightFire(std::size_t index);
     void CancelFireTimers();
 
-    std::vector<std::shared_ptr<Timer>> fireTimers;  // fires still to light
+    std::vector<std::shared_ptr<Timer>> fireTimers;       // fires still to light
+    std::array<engine::RaycastHit, CatchHits> catchHits;  // the net's hits, reused every cast
     bool isInit = false;
+    bool warnedNoCamera = false;  // the net said once that it has no camera
 };
 
 }  // namespace island

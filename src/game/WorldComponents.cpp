@@ -10,6 +10,8 @@
 #include "game/BoatProxy.h"
 #include "game/BuildObj.h"
 #include "game/BuildTip.h"
+#include "game/FishAi.h"
+#include "game/FishMgr.h"
 #include "game/GroundGrid.h"
 #include "game/GroundMgr.h"
 #include "game/ResAddEffect.h"
@@ -75,6 +77,8 @@ void RegisterWorldComponents(engine::ComponentRegistry& registry) {
     registry.Register<GroundGrid>("GroundGrid");
     registry.Register<BoatProxy>("BoatProxy", LoadBoatProxy);
     registry.Register<ResAddEffect>("ResAddEffect");
+    registry.Register<FishMgr>("FishMgr");
+    registry.Register<FishAi>("FishAi");
 }
 
 }  // namespace island

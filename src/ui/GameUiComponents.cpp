@@ -20,6 +20,9 @@
 #include "ui/util/ToggleProxy.h"
 #include "ui/util/UiFields.h"
 #include "ui/util/WidgetFields.h"
+#include "ui/windows/BattleWindow.h"
+#include "ui/windows/ControlWindow.h"
+#include "ui/windows/GuideWindow.h"
 #include "ui/windows/LoadingWindow.h"
 
 namespace island {
@@ -149,6 +152,9 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
 
     // The game's windows, by class name.
     registry.Register<LoadingWindow>("LoadingWindow");
+    registry.Register<ControlWindow>("ControlWindow");
+    registry.Register<GuideWindow>("GuideWindow");
+    registry.Register<BattleWindow>("BattleWindow");
 }
 
 }  // namespace island

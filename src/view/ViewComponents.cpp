@@ -3,6 +3,8 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/JsonFields.h"
 #include "view/CameraMgr.h"
+#include "view/EventUtil.h"
+#include "view/InputProxy.h"
 
 namespace island {
 
@@ -21,6 +23,8 @@ void LoadCameraMgr(CameraMgr& c, const nlohmann::json& j, engine::LoadContext& c
 
 void RegisterViewComponents(engine::ComponentRegistry& registry) {
     registry.Register<CameraMgr>("CameraMgr", LoadCameraMgr);
+    registry.Register<InputProxy>("InputProxy");
+    registry.Register<EventUtil>("EventUtil");
 }
 
 }  // namespace island

@@ -180,7 +180,8 @@ Json FishComponents(const char* kind) {
     const float height = std::max(0.6f, s.height * scale + 0.2f);
     const float length = s.length * scale + 0.25f;
     return Json::array(
-        {{{"type", "BoxCollider"}, {"size", Json::array({0.7, Round(height), Round(length)})}}});
+        {{{"type", "BoxCollider"}, {"size", Json::array({0.7, Round(height), Round(length)})}},
+         {{"type", "FishAi"}}});
 }
 
 Json FishModel(const char* kind) {

@@ -23,7 +23,8 @@ inline constexpr const char* kFishKinds[] = {"chaetodon_collare", "longnose", "z
 inline constexpr double kFishModelScale = 1.8;
 
 // A fish as the templates and the scene's single fish have it: the collider
-// that picking hits on the object, the model on its child "model".
+// the fishing net hits and the fish's behaviour on the object, the model on
+// its child "model".
 nlohmann::ordered_json FishComponents(const char* kind);
 nlohmann::ordered_json FishModel(const char* kind);
 

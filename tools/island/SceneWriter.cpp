@@ -143,7 +143,7 @@ Json Ground(const Description& d, const Island& island) {
 
 // The fish manager's object with its single fish, each named after its kind
 // (a caught fish's leaping copy is taken from the pool by that name) and
-// built as the pool's fish are; their behaviour joins with the fishing.
+// built as the pool's fish are.
 Json Fish(const Description& d) {
     Json children = Json::array();
     const auto& meshes = d.meshes.at("Fish");
@@ -161,7 +161,7 @@ Json Fish(const Description& d) {
                             {"components", FishComponents(kind.c_str())},
                             {"children", Json::array({model})}});
     }
-    return {{"name", "FishMgr"}, {"children", children}};
+    return {{"name", "FishMgr"}, {"components", {{{"type", "FishMgr"}}}}, {"children", children}};
 }
 
 Json Camera(const Description& d) {

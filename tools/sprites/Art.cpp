@@ -282,6 +282,30 @@ void IconFish(Canvas& c) {
     Gloss(c, body, {54, 46}, {24, 8}, 0.4f);
 }
 
+// The fishing net under the finger: a rope ring round a mesh, see-through so
+// the fish beneath stay visible.
+void FishNet(Canvas& c) {
+    const vec2 centre{64, 64};
+    const Shape inside = Circle(centre, 50);
+    c.Fill(inside,
+           Paint::Radial(WithAlpha(pal::white, 0.05f), WithAlpha(pal::white, 0.22f), centre, 50));
+    for (int i = -5; i <= 5; ++i) {
+        const float d = static_cast<float>(i) * 13.f;
+        for (const float turn : {0.785f, -0.785f}) {
+            const Shape strand = Rotate(Capsule({64 + d, -10}, {64 + d, 138}, 1.3f), centre, turn);
+            c.FillClipped(strand, inside, Paint::Solid(WithAlpha(pal::white, 0.75f)));
+        }
+    }
+    const Shape ring = Subtract(Circle(centre, 58), Circle(centre, 49));
+    c.Fill(Grow(ring, 3), Paint::Solid(WithAlpha(Hex(0x3b2410), 0.85f)));
+    c.Fill(ring, Paint::Vertical(Hex(0xf2c76b), Hex(0xb07a2c), 6, 122));
+    for (int k = 0; k < 12; ++k) {
+        const float a = static_cast<float>(k) * 0.5236f;
+        const vec2 p = centre + 53.5f * vec2(std::cos(a), std::sin(a));
+        c.Fill(Circle(p, 2.2f), Paint::Solid(WithAlpha(Hex(0x6b4416), 0.8f)));
+    }
+}
+
 void IconSpeed(Canvas& c) {
     const Shape bolt =
         Grow(Polygon({{76, 10}, {30, 72}, {60, 72}, {48, 118}, {98, 50}, {68, 50}, {86, 10}}), 3);
@@ -505,6 +529,7 @@ std::vector<SpriteDesign> UiSprites() {
         {"LevelBadge", 128, 128, LevelBadge},
         {"IconFish", 128, 128, IconFish},
         {"IconSpeed", 128, 128, IconSpeed},
+        {"FishNet", 128, 128, FishNet},
         {"IconUpgrade", 128, 128, IconUpgrade},
         {"IconAd", 128, 128, IconAd},
         {"IconCash", 128, 128, IconCash},

@@ -4,14 +4,15 @@
 #include "boot/GameApp.h"
 #include "core/TimerUpdate.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "game/BuildObj.h"
+#include "game/FishAi.h"
 #include "game/GameMgr.h"
-#include "game/ICatchObj.h"
 #include "game/RewardMgr.h"
 #include "game/SceneMgr.h"
 #include "game/World.h"
@@ -146,32 +147,60 @@ TEST_F(SceneMgrTest, AGameStartedDuringABoostIsDarkFromTheStart) {
         EXPECT_TRUE(Lit(i)) << i;
 }
 
-// Something catchable, as the fish will be.
-class CatchCounter : public engine::Component, public ICatchObj {
-  public:
-    void OnCatch() override { ++catches; }
-    int catches = 0;
-};
+// A fish of the test pool's kind, with its collider, at a world point.
+FishAi* FishAt(const glm::vec3& at) {
+    engine::GameObject* go = engine::GameObject::Create("Minnow");
+    go->transform().SetPosition(at);
+    go->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
+    auto* fish = go->AddComponent<FishAi>();
+    fish->fishName = "Minnow";
+    return fish;
+}
 
-TEST_F(SceneMgrTest, APressOnTheSeaCatchesWhatTheRayMeetsIfItCanBeCaught) {
+// Something solid that is not a fish: a float, a marker, a tile.
+engine::GameObject* BoxAt(const glm::vec3& at, const char* tag) {
+    engine::GameObject* go = engine::GameObject::Create("Box");
+    go->SetTag(tag);
+    go->transform().SetPosition(at);
+    go->AddComponent<engine::BoxCollider>()->SetSize({1.f, 0.4f, 1.f});
+    return go;
+}
+
+TEST_F(SceneMgrTest, TheNetCatchesTheNearestFishUnderThePressButNeverThroughLand) {
     Init();
     CameraMgr::Instance()->Init();
-    engine::GameObject* fish = engine::GameObject::Create("Fish");
-    fish->transform().SetPosition({0.f, -1.3f, 8.f});
-    fish->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
-    auto* counter = fish->AddComponent<CatchCounter>();
     const engine::Camera& camera = *CameraMgr::Instance()->MainCamera;
-    const glm::vec3 onFish = camera.WorldToScreenPoint({0.f, -1.3f, 8.f});
-    const glm::vec3 onLand = camera.WorldToScreenPoint({3.f, -0.7f, 0.f});
-    const glm::vec3 onSea = camera.WorldToScreenPoint({-6.f, -1.f, 4.f});
-    SceneMgr::Instance()->CatchFish(onSea);
-    SceneMgr::Instance()->CatchFish(onLand);
-    EXPECT_EQ(counter->catches, 0);
+    const glm::vec3 fishPoint{0.f, -1.3f, 8.f};
+    FishAi* fish = FishAt(fishPoint);
+    const glm::vec3 onFish = camera.WorldToScreenPoint(fishPoint);
+    // Sea, land and a press beside the fish by more than the net's width.
+    SceneMgr::Instance()->CatchFish(camera.WorldToScreenPoint({-6.f, -1.f, 4.f}));
+    SceneMgr::Instance()->CatchFish(camera.WorldToScreenPoint({3.f, -0.7f, 0.f}));
+    SceneMgr::Instance()->CatchFish(onFish + glm::vec3(40.f, 0.f, 0.f));
+    EXPECT_TRUE(fish->gameObject().ActiveSelf());
+    // A float drifting between the camera and the fish does not stop the net.
+    const glm::vec3 eye = camera.transform().Position();
+    BoxAt(glm::mix(eye, fishPoint, 0.7f), "Untagged");
     SceneMgr::Instance()->CatchFish(onFish);
-    EXPECT_EQ(counter->catches, 1);
-    // The sphere is 0.2 thick: a press just beside the fish still catches it.
-    SceneMgr::Instance()->CatchFish(onFish + glm::vec3(4.f, 0.f, 0.f));
-    EXPECT_EQ(counter->catches, 2);
+    EXPECT_FALSE(fish->gameObject().ActiveSelf()) << "caught: hidden";
+
+    // The nearest of two fish on one line goes first; the hidden one is out of reach.
+    FishAi* near = FishAt(glm::mix(eye, fishPoint, 0.5f));
+    FishAi* far = FishAt(fishPoint);
+    SceneMgr::Instance()->CatchFish(onFish);
+    EXPECT_FALSE(near->gameObject().ActiveSelf());
+    EXPECT_TRUE(far->gameObject().ActiveSelf());
+    SceneMgr::Instance()->CatchFish(onFish);
+    EXPECT_FALSE(far->gameObject().ActiveSelf());
+
+    // Under land the fish is safe; a switched-off fish is no fish.
+    FishAi* underLand = FishAt({0.f, -3.f, 0.f});
+    SceneMgr::Instance()->CatchFish(camera.WorldToScreenPoint({0.f, -3.f, 0.f}));
+    EXPECT_TRUE(underLand->gameObject().ActiveSelf());
+    FishAi* off = FishAt({-6.f, -1.3f, 4.f});
+    off->SetEnabled(false);
+    SceneMgr::Instance()->CatchFish(camera.WorldToScreenPoint({-6.f, -1.3f, 4.f}));
+    EXPECT_TRUE(off->gameObject().ActiveSelf());
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ class WorldTest : public testing_support::GameTest {
         GameTest::SetUp();
         ObjectPool::Instance().Init();
         GameMgr::Instance()->Init();
+        // The test resources have no windows: the control window's missing
+        // template is not what these tests are about.
+        engine::Log::ClearMemory();
         ASSERT_TRUE(Eng().GetResources().LoadSceneObjects("scenes/TinyIsland"));
     }
     // Sets the world up, as the scene manager does at boot.

@@ -28,8 +28,8 @@ TEST_F(LoadingWindowTest, TheBootShowsTheLoadingWindowUntilEveryManagerIsSetUp) 
     Step(1);  // InitLogic, which closes it at its end
     ASSERT_TRUE(Launch::Instance()->isInit);
     EXPECT_FALSE(loading->hasOpen);
-    EXPECT_TRUE(WindowMgr::Instance().openList.empty());
-    EXPECT_EQ(BuildStateReport()["windows"], nlohmann::json::array());
+    // What the game manager opened stays: the touch surface.
+    EXPECT_EQ(BuildStateReport()["windows"], nlohmann::json({"ControlWindow"}));
     RunFor(1.0);
     EXPECT_FALSE(loading->gameObject().ActiveInHierarchy()) << "faded out and hidden";
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0u);
