@@ -5,12 +5,14 @@
 #include <iostream>
 
 #include "DevPanels.h"
+#include "OpenPopup.h"
 #include "Showcase.h"
 #include "TempFolder.h"
 #include "UnlockAll.h"
 #include "boot/Autoplay.h"
 #include "boot/GameApp.h"
 #include "boot/Launch.h"
+#include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/backend/sdl/DevOverlay.h"
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/log/Log.h"
@@ -66,6 +68,17 @@ std::optional<engine::DateTime> DeviceClockStart(const std::string& startTime,
     return given;
 }
 
+namespace {
+bool Booted() {
+    return island::Launch::HasInstance() && island::Launch::Instance()->isInit;
+}
+}  // namespace
+
+void StepUntilBooted(engine::HeadlessDriver& driver) {
+    for (int i = 0; i < 600 && !Booted(); ++i)
+        driver.Step(1);
+}
+
 int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
     const auto size = ParseSize(o.size);
     if (!size) {
@@ -83,8 +96,8 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
 
     TempFolder temp("island-shot");
     fs::path dataFolder = o.dataDir.empty() ? temp.path : fs::path(o.dataDir);
-    if (temp.path.empty()) {
-        std::cerr << "island screenshot: cannot make a temporary data folder\n";
+    if (temp.path.empty() && (o.dataDir.empty() || o.unlockAll)) {
+        std::cerr << "island screenshot: " << temp.error << "\n";
         return 1;
     }
     if (o.unlockAll && !o.dataDir.empty()) {
@@ -135,13 +148,18 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
 
     engine::sdl::DrawList overlay;
     const bool showcase = o.showcase;
-    if (o.unlockAll && !showcase) {
+    if ((o.unlockAll || !o.popup.empty()) && !showcase) {
         // The managers initialise a frame or two into the game.
-        for (int i = 0;
-             i < 600 && !(island::Launch::HasInstance() && island::Launch::Instance()->isInit); ++i)
+        for (int i = 0; i < 600 && !Booted(); ++i)
             driver->Step(1, 1.f / 60.f);
+    }
+    if (o.unlockAll && !showcase)
         std::cerr << "island screenshot: --unlock-all unlocked " << UnlockEverything(*game)
                   << " objects\n";
+    if (!o.popup.empty() && !showcase) {
+        std::string whyNot;
+        if (!OpenPopup(o.popup, whyNot))
+            std::cerr << "island screenshot: --popup: " << whyNot << "\n";
     }
     if (o.autoplay && !showcase)
         engine::GameObject::Create("Autoplay")->AddComponent<island::Autoplay>();

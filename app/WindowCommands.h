@@ -11,7 +11,8 @@
 
 namespace engine {
 class Engine;
-}
+class HeadlessDriver;
+}  // namespace engine
 
 namespace island::app {
 
@@ -37,6 +38,7 @@ struct ScreenshotOptions {
     bool unlockAll = false;
     bool showcase = false;
     bool devOverlay = false;  // draw the developer overlay over the picture
+    std::string popup;        // a reward pop-up to open once booted
     AdOptions ads;
 };
 
@@ -54,6 +56,9 @@ inline constexpr int noDisplayExitCode = 3;
 // simulated seconds at full speed, draws one frame offscreen and writes it
 // as a PNG. With --showcase it draws the art laid out instead of the game.
 int RunScreenshot(const ScreenshotOptions& options, const std::filesystem::path& resources);
+
+// Steps frames until the boot has set the managers up (at most ten seconds).
+void StepUntilBooted(engine::HeadlessDriver& driver);
 
 // Plays a booted game in a window until it quits. False, with the reason,
 // when no window can be opened (the caller falls back to headless play).

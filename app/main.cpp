@@ -1,5 +1,6 @@
 // The `island` executable: play the game, simulate it headless, or take a picture of it.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -16,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "AdOptions.h"
+#include "CliChecks.h"
+#include "OpenPopup.h"
 #include "SaveProbe.h"
 #include "TempFolder.h"
 #include "WindowCommands.h"
@@ -38,21 +41,6 @@ void OnSignal(int) {
     stopRequested = true;
 }
 
-fs::path ResourceRoot(const char* argv0) {
-    if (const char* env = std::getenv("ISLAND_RESOURCE_DIR"); env && *env)
-        return env;
-    std::error_code ec;
-    const fs::path built = ISLAND_RESOURCE_DIR;
-    if (fs::is_directory(built, ec))
-        return built;
-    const fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-    for (const fs::path& p : {exe / "resources", exe.parent_path() / "resources"}) {
-        if (fs::is_directory(p, ec))
-            return p;
-    }
-    return built;
-}
-
 using island::app::TempFolder;
 
 struct SimOptions {
@@ -65,6 +53,7 @@ struct SimOptions {
     bool probeWrites = false;
     bool autoplay = false;
     std::string timeline;  // a CSV with a row per simulated minute, when given
+    std::string popup;     // a reward pop-up to open once booted
     island::app::AdOptions ads;
 };
 
@@ -87,10 +76,12 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
             return 2;
         }
     }
-    TempFolder temp;
-    fs::path dataFolder = o.dataDir.empty() ? temp.path : fs::path(o.dataDir);
+    std::optional<TempFolder> temp;
+    if (o.dataDir.empty())
+        temp.emplace();
+    fs::path dataFolder = temp ? temp->path : fs::path(o.dataDir);
     if (dataFolder.empty()) {
-        std::cerr << "island sim: cannot make a temporary data folder\n";
+        std::cerr << "island sim: " << temp->error << "\n";
         return 1;
     }
 
@@ -114,6 +105,7 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
                             {{"info", engine::Log::Count(engine::LogLevel::Info)},
                              {"warning", engine::Log::Count(engine::LogLevel::Warning)},
                              {"error", engine::Log::Count(engine::LogLevel::Error)}}}};
+        std::cerr << "island sim: the game did not boot; the log above says why\n";
         code = 1;
     } else {
         island::app::ApplyAdOptions(*game, o.ads);
@@ -122,6 +114,12 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
         if (o.autoplay)
             engine::GameObject::Create("Autoplay")->AddComponent<island::Autoplay>();
         engine::HeadlessDriver driver(*game, static_cast<float>(o.fps));
+        if (!o.popup.empty()) {
+            island::app::StepUntilBooted(driver);
+            std::string whyNot;
+            if (!island::app::OpenPopup(o.popup, whyNot))
+                std::cerr << "island sim: --popup: " << whyNot << "\n";
+        }
         if (timelineFile.is_open()) {
             island::Timeline timeline(timelineFile);
             timeline.WriteHeader();
@@ -132,14 +130,17 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
                 code = 1;
             }
         } else {
-            driver.RunFor(o.seconds);
+            driver.RunFor(std::max(0.0, o.seconds - static_cast<double>(driver.Frames()) / o.fps));
         }
         driver.Quit();  // as the game quits: LeaveGame, ShutDown, the last flush
         report["frames"] = driver.Frames();
         report["simSeconds"] = static_cast<double>(driver.Frames()) / o.fps;
         report["state"] = island::BuildStateReport();
-        if (!report["state"]["isInit"].get<bool>())
+        if (!report["state"]["isInit"].get<bool>()) {
+            std::cerr << "island sim: the game booted but did not finish starting; the log "
+                         "above says why\n";
             code = 1;
+        }
         game.reset();
     }
     report["wallSeconds"] =
@@ -166,8 +167,10 @@ int RunPlay(const PlayOptions& o, const fs::path& resources) {
     config.dataFolder = dataFolder;
     config.seed = o.seed;
     auto game = island::GameApp::Boot(config);
-    if (!game)
+    if (!game) {
+        std::cerr << "island play: the game did not boot; the log above says why\n";
         return 1;
+    }
     island::app::ApplyAdOptions(*game, o.ads);
     std::string whyNot;
     if (!island::app::PlayInWindow(*game, o.size, whyNot)) {
@@ -196,18 +199,26 @@ int main(int argc, char** argv) {
         app.add_subcommand("sim", "Run the game headless at full speed and report its state");
     simCmd->add_option("--seconds", sim.seconds, "Simulated seconds to run")
         ->required()
-        ->check(CLI::Range(0.0, 10.0 * 365 * 24 * 3600));
+        ->check(island::app::CheckPositiveSeconds);
     simCmd->add_option("--seed", sim.seed, "Seed of the game's random source")
+        ->check(island::app::CheckSeed)
         ->capture_default_str();
     simCmd->add_option("--fps", sim.fps, "Simulated frames per second")
-        ->check(CLI::Range(1.0, 1000.0))
+        ->check(island::app::CheckFps)
         ->capture_default_str();
     simCmd->add_option("--data-dir", sim.dataDir,
                        "Data folder (save, log); a fresh temporary one when not given");
-    simCmd->add_option(
-        "--start-time", sim.startTime,
-        "Device clock at start, \"YYYY-MM-DD HH:MM:SS\"; it then follows simulated time");
+    simCmd
+        ->add_option(
+            "--start-time", sim.startTime,
+            "Device clock at start, \"YYYY-MM-DD HH:MM:SS\"; it then follows simulated time")
+        ->check(island::app::CheckStartTime);
     simCmd->add_flag("--json", sim.json, "Print the final state as one JSON object on stdout");
+    simCmd
+        ->add_option("--popup", sim.popup,
+                     "Open this reward pop-up once booted (LevelupWindow, CashWindow, "
+                     "DiamondBoxWindow, WelcomeBackWindow)")
+        ->check(island::app::CheckPopupName);
     simCmd->add_flag("--probe-writes", sim.probeWrites,
                      "Write and flush probe values every frame (crash-safety checks)");
     simCmd->add_flag("--autoplay", sim.autoplay,
@@ -224,6 +235,7 @@ int main(int argc, char** argv) {
     playCmd->add_option("--data-dir", play.dataDir,
                         "Data folder (default: $XDG_DATA_HOME/island-idle)");
     playCmd->add_option("--seed", play.seed, "Seed of the game's random source")
+        ->check(island::app::CheckSeed)
         ->capture_default_str();
     playCmd->add_option("--size", play.size, "Window size WxH")
         ->check(island::app::CheckSize)
@@ -243,10 +255,16 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--data-dir", shot.dataDir,
                         "Data folder (save, log); a fresh temporary one when not given");
     shotCmd->add_option("--seed", shot.seed, "Seed of the game's random source")
+        ->check(island::app::CheckSeed)
         ->capture_default_str();
-    shotCmd->add_option("--start-time", shot.startTime,
-                        "Device clock at start, \"YYYY-MM-DD HH:MM:SS\"; it then follows "
-                        "simulated time");
+    shotCmd->add_option(
+        "--start-time", shot.startTime,
+        "Device clock at start, \"YYYY-MM-DD HH:MM:SS\"; it then follows simulated time");
+    shotCmd
+        ->add_option("--popup", shot.popup,
+                     "Open this reward pop-up once booted (LevelupWindow, CashWindow, "
+                     "DiamondBoxWindow, WelcomeBackWindow)")
+        ->check(island::app::CheckPopupName);
     shotCmd->add_flag("--autoplay", shot.autoplay,
                       "Let a steady player unlock, upgrade, level up and tap diamond boxes");
     shotCmd->add_flag("--unlock-all", shot.unlockAll,
@@ -257,6 +275,11 @@ int main(int argc, char** argv) {
                       "Draw the developer overlay (F1 in play) over the picture");
     island::app::AddAdOptions(*shotCmd, shot.ads);
 
+    if (const std::string unknown = island::app::UnknownCommand(argc > 1 ? argv[1] : nullptr);
+        !unknown.empty()) {
+        std::cerr << unknown << "\n";
+        return 2;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -268,7 +291,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const fs::path resources = ResourceRoot(argv[0]);
+    std::string noResources;
+    const auto found = island::app::FindResourceRoot(std::getenv("ISLAND_RESOURCE_DIR"),
+                                                     island::app::ExecutablePath(argv[0]),
+                                                     ISLAND_RESOURCE_DIR, noResources);
+    if (!found) {
+        std::cerr << "island: " << noResources << "\n";
+        return 1;
+    }
+    const fs::path& resources = *found;
     if (simCmd->parsed()) {
         if (!std::isfinite(sim.seconds)) {
             std::cerr << "island sim: --seconds must be a finite number\n";

@@ -1,6 +1,12 @@
 #include "engine/log/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -68,6 +74,22 @@ void Log::Error(std::string_view text) {
 bool Log::AttachFile(const std::filesystem::path& path) {
     auto& s = State();
     DetachFile();
+    // Opened without blocking first: a FIFO with no reader would hold the
+    // game forever in the open that follows, and a device or folder is no
+    // place for a log.
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st {};
+    const bool regular = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const int openError = errno;
+    if (fd >= 0)
+        close(fd);
+    if (!regular) {
+        Error(fmt::format("cannot open log file {}: {}; the log goes to stderr only", path.string(),
+                          fd >= 0 || openError == ENXIO
+                              ? "it is not a regular file (a pipe, device or folder)"
+                              : std::strerror(openError)));
+        return false;
+    }
     try {
         s.file = std::make_shared<spdlog::sinks::basic_file_sink_st>(path.string(), false);
         s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
@@ -92,6 +114,15 @@ void Log::DetachFile() {
 
 void Log::SetStderrEnabled(bool enabled) {
     State().err->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
+}
+
+std::string Log::Excerpt(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit)
+        return std::string(text);
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return fmt::format("{}... ({} bytes)", text.substr(0, cut), text.size());
 }
 
 std::size_t Log::Count(LogLevel level) {

@@ -45,6 +45,11 @@ class Log {
     // Silences stderr (benchmarks, fuzzing); the memory sink still records.
     static void SetStderrEnabled(bool enabled);
 
+    // A value quoted in a log line, cut to `limit` bytes (with the full
+    // length said) so a huge stored text cannot flood the log. Cuts at a
+    // UTF-8 character boundary.
+    static std::string Excerpt(std::string_view text, std::size_t limit = 80);
+
     // In-memory sink.
     static std::size_t Count(LogLevel level);
     static const std::deque<LogRecord>& Recent();  // oldest first, bounded

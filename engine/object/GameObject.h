@@ -90,6 +90,7 @@ class GameObject final : public Object {
     bool suspended = false;  // a tree being built: lifecycle waits until it is complete
     bool persistent = false;
     bool destroying = false;
+    bool freeing = false;  // in the batch the scene is freeing right now
     std::unique_ptr<Transform> transformPtr;
     std::vector<std::unique_ptr<Component>> components;
 };

@@ -47,10 +47,12 @@ Scene::Scene() = default;
 
 Scene::~Scene() {
     // Teardown: every live object gets its OnDisable and OnDestroy, then goes.
-    for (Transform* r : std::vector<Transform*>(roots))
-        MarkDestroying(r->gameObject());
-    for (Transform* r : std::vector<Transform*>(roots))
-        FreeObject(&r->gameObject());
+    std::vector<GameObject*> trees;
+    for (Transform* r : roots)
+        trees.push_back(&r->gameObject());
+    for (GameObject* o : trees)
+        MarkDestroying(*o);
+    FreeObjects(trees);
     objects.clear();
     assetRoots.clear();
     assets.clear();
@@ -233,13 +235,17 @@ void Scene::ClearNonPersistent() {
     }
     for (GameObject* o : doomed)
         MarkDestroying(*o);
-    for (GameObject* o : doomed)
-        FreeObject(o);
+    FreeObjects(doomed);
 }
 
 void Scene::FreeObject(GameObject* object) {
+    FreeObjects({object});
+}
+
+void Scene::FreeObjects(const std::vector<GameObject*>& trees) {
     std::vector<GameObject*> subtree;
-    CollectSubtree(*object, subtree);
+    for (GameObject* tree : trees)
+        CollectSubtree(*tree, subtree);
     for (GameObject* o : subtree) {
         for (auto& c : o->components) {
             if (c->enabledNotified)
@@ -249,13 +255,21 @@ void Scene::FreeObject(GameObject* object) {
             Unregister(c.get());
         }
     }
-    object->transform().Detach();
-    object->transform().parent = nullptr;
-    for (GameObject* o : subtree)
+    for (GameObject* tree : trees) {
+        Transform& t = tree->transform();
+        if (t.parent) {
+            t.Detach();
+            t.parent = nullptr;
+        } else {
+            tree->freeing = true;
+        }
+    }
+    std::erase_if(roots, [](Transform* r) { return r->gameObject().freeing; });
+    for (GameObject* o : subtree) {
         o->transform().children.clear();
-    std::erase_if(objects, [&](const std::unique_ptr<GameObject>& o) {
-        return std::find(subtree.begin(), subtree.end(), o.get()) != subtree.end();
-    });
+        o->freeing = true;
+    }
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->freeing; });
 }
 
 void Scene::RunPendingStarts() {

@@ -68,6 +68,10 @@ class Scene {
     void Disable(Component& c);
     void MarkDestroying(GameObject& object);
     void FreeObject(GameObject* object);
+    // Frees whole trees at once, in one pass over the object list, so
+    // unloading a scene of many objects takes linear time. None of `trees`
+    // may lie inside another.
+    void FreeObjects(const std::vector<GameObject*>& trees);
     template <class F>
     void Broadcast(const char* hook, F&& f);
 

@@ -183,8 +183,12 @@ void Transform::SetAsLastSibling() {
 }
 
 void Transform::Detach() {
+    // From the back: an object built under a parent was the newest root a
+    // moment ago, so a scene of many objects loads in linear time.
     auto& list = SiblingList();
-    std::erase(list, this);
+    auto it = std::find(list.rbegin(), list.rend(), this);
+    if (it != list.rend())
+        list.erase(std::next(it).base());
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

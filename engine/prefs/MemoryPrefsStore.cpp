@@ -1,5 +1,7 @@
 #include "engine/prefs/MemoryPrefsStore.h"
 
+#include <fmt/format.h>
+
 namespace engine {
 
 template <class T>
@@ -57,6 +59,20 @@ bool MemoryPrefsStore::HasKey(std::string_view key) const {
     return values.contains(key);
 }
 
+PrefsKind MemoryPrefsStore::KindOf(std::string_view key) const {
+    auto it = values.find(key);
+    if (it == values.end())
+        return PrefsKind::None;
+    switch (it->second.index()) {
+        case 0:
+            return PrefsKind::Int;
+        case 1:
+            return PrefsKind::Float;
+        default:
+            return PrefsKind::String;
+    }
+}
+
 void MemoryPrefsStore::DeleteKey(std::string_view key) {
     auto it = values.find(key);
     if (it != values.end()) {
@@ -71,9 +87,20 @@ void MemoryPrefsStore::DeleteAll() {
 }
 
 bool MemoryPrefsStore::Commit() {
+    const bool hadWrites = dirty;
     dirty = false;
     ++commitCount;
+    if (notSaved && hadWrites) {
+        notSaved->Report(
+            fmt::format("preferences: nothing is being saved this session: {}", notSavedBecause));
+        return false;
+    }
     return true;
+}
+
+void MemoryPrefsStore::NotSaved(std::string why, FlushWarning warning) {
+    notSavedBecause = std::move(why);
+    notSaved = std::make_unique<FlushWarning>(std::move(warning));
 }
 
 std::vector<std::string> MemoryPrefsStore::Keys() const {

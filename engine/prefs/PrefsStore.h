@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// The slot a key's value is kept in; None when the key is absent, Other for a
+// value no slot reads (bytes another program wrote into the file).
+enum class PrefsKind { None, Int, Float, String, Other };
+
 // The player's persistent preferences: a flat store of string keys, each
 // holding one value in one of three slots, a signed 32-bit integer, a 32-bit
 // float or a string.
@@ -35,6 +39,9 @@ class PrefsStore {
     virtual void SetString(std::string_view key, std::string_view value) = 0;
 
     virtual bool HasKey(std::string_view key) const = 0;
+    // Which slot holds the key's value, so a reader can tell a value of
+    // another type from an absent one.
+    virtual PrefsKind KindOf(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
 

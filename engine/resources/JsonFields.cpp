@@ -1,5 +1,7 @@
 #include "engine/resources/JsonFields.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/resources/ComponentRegistry.h"
@@ -27,6 +29,8 @@ bool ReadFloats(const nlohmann::json& f, float (&out)[N]) {
         if (!f[i].is_number())
             return false;
         out[i] = f[i].get<float>();
+        if (!std::isfinite(out[i]))
+            return false;
     }
     return true;
 }
@@ -60,8 +64,13 @@ float ReadFloat(const nlohmann::json& j, std::string_view key, float def, const 
     const auto* f = Field(j, key);
     if (!f)
         return def;
-    if (f->is_number())
-        return f->get<float>();
+    if (f->is_number()) {
+        const float v = f->get<float>();
+        if (std::isfinite(v))
+            return v;
+        Wrong(ctx, key, "a number within the float range");
+        return def;
+    }
     Wrong(ctx, key, "a number");
     return def;
 }

@@ -20,12 +20,45 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return std::nullopt;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > Resources::kLargestFile) {
+        Log::ErrorF("{} is {} bytes, more than the {} a resource may have; not loaded",
+                    file.string(), size, Resources::kLargestFile);
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return std::nullopt;
     std::ostringstream ss;
     ss << in.rdbuf();
     return std::move(ss).str();
+}
+
+// Where the text's nesting of lists and objects first goes deeper than
+// `limit`, as a byte offset; nothing when it never does. Strings are skipped,
+// so brackets inside them do not count.
+std::optional<std::size_t> TooDeepAt(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return i + 1;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
 }
 
 std::pair<std::size_t, std::size_t> LineColumn(const std::string& text, std::size_t byte) {
@@ -39,6 +72,37 @@ std::pair<std::size_t, std::size_t> LineColumn(const std::string& text, std::siz
         }
     }
     return {line, column};
+}
+
+// Checks an object tree against the loader's limits before anything is
+// built, without recursion: how deep it nests and how many objects it has
+// (added to `objects`, so a scene counts all its roots). The error says
+// where the limit was passed.
+std::optional<std::string> CheckTree(const nlohmann::json& root, std::size_t& objects) {
+    struct Visit {
+        const nlohmann::json* node;
+        int depth;
+    };
+    std::vector<Visit> stack{{&root, 1}};
+    while (!stack.empty()) {
+        const Visit v = stack.back();
+        stack.pop_back();
+        if (!v.node->is_object())
+            continue;
+        if (++objects > Resources::kMostObjects)
+            return fmt::format("more than {} objects", Resources::kMostObjects);
+        const std::string name = json::ReadString(*v.node, "name", "GameObject", nullptr);
+        if (v.depth > Resources::kDeepestTree) {
+            return fmt::format("objects nested more than {} deep (at \"{}\")",
+                               Resources::kDeepestTree, name);
+        }
+        auto it = v.node->find("children");
+        if (it == v.node->end() || !it->is_array())
+            continue;
+        for (const auto& child : *it)
+            stack.push_back({&child, v.depth + 1});
+    }
+    return std::nullopt;
 }
 
 struct PendingFields {
@@ -56,6 +120,11 @@ class TreeBuilder {
     GameObject* Build(const nlohmann::json& node, Transform* parent, bool asset) {
         if (!node.is_object()) {
             Log::ErrorF("{}: an object must be a JSON object", file);
+            return nullptr;
+        }
+        std::size_t objects = 0;
+        if (auto error = CheckTree(node, objects)) {
+            Log::ErrorF("{}: {}; not loaded", file, *error);
             return nullptr;
         }
         GameObject* root = CreateObject(node, parent, asset, true);
@@ -287,12 +356,23 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) const {
     auto text = ReadFile(file);
     if (!text)
         return std::nullopt;
+    if (auto at = TooDeepAt(*text, kDeepestJson)) {
+        const auto [line, column] = LineColumn(*text, *at + 1);
+        Log::ErrorF("{}: nested more than {} levels deep at line {}, column {}; not loaded",
+                    file.string(), kDeepestJson, line, column);
+        return std::nullopt;
+    }
     try {
         return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         const auto [line, column] = LineColumn(*text, e.byte);
         Log::ErrorF("malformed JSON in {} at line {}, column {}: {}", file.string(), line, column,
                     e.what());
+        return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond a double (1e400) and the like: the parser does not
+        // say where, so the message quotes what it could not take.
+        Log::ErrorF("unusable JSON in {}: {}", file.string(), e.what());
         return std::nullopt;
     }
 }
@@ -407,6 +487,13 @@ bool Resources::LoadSceneObjects(std::string_view path) {
     if (!doc->is_object() || it == doc->end() || !it->is_array()) {
         Log::ErrorF("{}: a scene needs an \"objects\" list", file);
         return false;
+    }
+    std::size_t objects = 0;
+    for (const auto& node : *it) {
+        if (auto error = CheckTree(node, objects)) {
+            Log::ErrorF("{}: {}; not loaded", file, *error);
+            return false;
+        }
     }
     for (const auto& node : *it) {
         BuildTree(node, file, nullptr, false);

@@ -33,6 +33,15 @@ class Transform;
 // loaded; failures are not cached.
 class Resources {
   public:
+    // Limits a phone would hit long before the loader: the largest resource
+    // file read, the deepest nesting of lists and objects in a JSON file, the
+    // deepest object tree and the most objects in one template or scene. A
+    // file past a limit is refused whole, with one error naming it.
+    static constexpr std::uintmax_t kLargestFile = 32u << 20;
+    static constexpr int kDeepestJson = 256;
+    static constexpr int kDeepestTree = 64;
+    static constexpr std::size_t kMostObjects = 200000;
+
     Resources(std::filesystem::path root, ComponentRegistry& registry, Scene& scene);
 
     const std::filesystem::path& Root() const { return root; }

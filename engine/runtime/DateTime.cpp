@@ -30,7 +30,11 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
         date::local_seconds t;
         in >> date::parse(pattern, t);
         if (!in.fail() && in.peek() == std::char_traits<char>::eof()) {
-            return std::chrono::time_point_cast<std::chrono::milliseconds>(t);
+            const auto value = std::chrono::time_point_cast<std::chrono::milliseconds>(t);
+            // Years 1 to 9999 only: what the text form can hold both ways.
+            if (value < MinDateTime() || value > MaxDateTime())
+                return std::nullopt;
+            return value;
         }
     }
     return std::nullopt;

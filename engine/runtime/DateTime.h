@@ -15,7 +15,8 @@ using DateTime = date::local_time<std::chrono::milliseconds>;
 // "YYYY-MM-DD HH:MM:SS" (whole seconds, no zone).
 std::string FormatDateTime(DateTime t);
 // Lenient: accepts "YYYY-MM-DD HH:MM:SS", "YYYY-MM-DDTHH:MM:SS", "YYYY/MM/DD HH:MM:SS",
-// a date alone (midnight), surrounding spaces. Anything else is nullopt.
+// a date alone (midnight), surrounding spaces. Anything else, and any time
+// outside the years 1 to 9999, is nullopt.
 std::optional<DateTime> ParseDateTime(std::string_view text);
 // The latest date-time the game represents (9999-12-31 23:59:59).
 DateTime MaxDateTime();

@@ -8,6 +8,7 @@
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
 #include "game/WorldComponents.h"
 #include "persistence/LocalDataBufferDriver.h"
 #include "sound/SoundMgr.h"
@@ -48,9 +49,17 @@ std::unique_ptr<engine::Engine> GameApp::Boot(GameConfig config) {
     auto engine = std::make_unique<engine::Engine>(std::move(ec));
     RegisterComponents(engine->Registry());
     RegisterArt(*engine);
+    const std::string sceneFile =
+        engine->GetResources().PathOf("scenes/" + config.scene, ".json").string();
     if (!engine->LoadSceneNow(config.scene)) {
-        engine::Log::ErrorF("the scene \"{}\" could not be loaded from {}", config.scene,
-                            config.resourceRoot.string());
+        engine::Log::ErrorF("the scene {} could not be loaded; the game cannot start", sceneFile);
+        return nullptr;
+    }
+    if (!engine->GetScene().FindObjectOfType<Launch>(true)) {
+        engine::Log::ErrorF(
+            "the scene {} has no object with the Launch component, so the game cannot start; the "
+            "resources folder is incomplete or damaged (reinstall, or check ISLAND_RESOURCE_DIR)",
+            sceneFile);
         return nullptr;
     }
     return engine;

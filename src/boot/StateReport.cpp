@@ -15,6 +15,7 @@
 #include "tables/RefLanguage.h"
 #include "tables/RefUnits.h"
 #include "ui/WindowMgr.h"
+#include "ui/windows/PopupReport.h"
 #include "view/CameraReport.h"
 
 namespace island {
@@ -77,6 +78,7 @@ nlohmann::ordered_json BuildStateReport() {
         state["fishCaught"] = FishMgr::Instance()->fishCaught;
     state["diamondsBySource"] = DiamondsBySourceReport();
     state["windows"] = WindowMgr::Instance().OpenNames();
+    state["popups"] = PopupsReport();
     if (const engine::sdk::AdKit* ads = engine::sdk::AdKit::Current())
         state["ads"] = {{"shown", ads->Counts().shown}, {"rewarded", ads->Counts().rewarded}};
     if (const engine::sdk::AppEvents* events = engine::sdk::AppEvents::Current())

@@ -24,6 +24,17 @@ void GameMgr::Init() {
     Level = std::make_unique<LocalBindIntValue>("GameLevel", 0);
     Exp = std::make_unique<LocalBindIntValue>("GameExp", 0);
     IsFishMode = std::make_unique<LocalBindBoolValue>(true);
+    // Stock and experience are never negative in play; a stored negative one
+    // is damage, and the starting amount replaces it.
+    for (auto [value, start] :
+         {std::pair{Wood.get(), 10}, std::pair{Stone.get(), 10}, std::pair{Sand.get(), 5},
+          std::pair{Diamond.get(), 0}, std::pair{Exp.get(), 0}}) {
+        if (value->Value() < 0) {
+            engine::Log::WarningF("the stored \"{}\" {} is negative; it starts again at {}",
+                                  value->SaveKey(), value->Value(), start);
+            value->SetValue(start);
+        }
+    }
 
     if (Level->Value() == 0) {
         // The first start: level 1 counts as a level completed.

@@ -21,6 +21,7 @@
 #include "game/WaveMgr.h"
 #include "game/Worker.h"
 #include "game/World.h"
+#include "ui/windows/DiamondBoxWindow.h"
 
 namespace island {
 
@@ -212,7 +213,8 @@ void ResObj::OnClick() {
     if (WaveMgr::HasInstance())
         WaveMgr::Instance()->CollectBox(this);
     Clear();
-    // DiamondBoxWindow::TryOpen() goes here, with the diamond-box pop-up.
+    if (DiamondBoxWindow* box = DiamondBoxWindow::Instance())
+        box->TryOpen();
 }
 
 }  // namespace island

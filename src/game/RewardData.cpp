@@ -11,6 +11,11 @@ namespace island {
 RewardData::RewardData(RewardType type, RewardCategory category)
     : Type(type), Category(category), saveKey(Utility::Text::Format(RewardTimeKey, type)) {
     rewardValue = LocalDataBuffer::GetFloat(saveKey, 0.f);
+    if (rewardValue < 0.f) {
+        engine::Log::WarningF("the stored balance {} of \"{}\" is negative; it counts as 0",
+                              rewardValue, saveKey);
+        rewardValue = 0.f;
+    }
 }
 
 void RewardData::SetRewardValue(float value) {

@@ -1,5 +1,7 @@
 #include "game/RewardMgr.h"
 
+#include <algorithm>
+
 #include "engine/log/Log.h"
 #include "engine/runtime/Time.h"
 #include "game/DiamondAward.h"
@@ -35,6 +37,7 @@ void RewardMgr::Init() {
     }
     if (auto t = LocalDataBuffer::GetDateTime(FreeSpinTimeKey)) {
         spinTime = *t;
+        RestartIfClockWentBack();
     } else {
         SetSpinTime(TimeMgr::Now());
     }
@@ -81,9 +84,24 @@ void RewardMgr::StartFreeSpinCounting() {
     SetSpinTime(TimeMgr::Now());
 }
 
+void RewardMgr::RestartIfClockWentBack() {
+    const engine::DateTime now = TimeMgr::Now();
+    if (now >= spinTime)
+        return;
+    // The device clock is behind the countdown's start (set back by hand, or
+    // a wrong clock at the time): the wait starts again from now, never
+    // longer than its full length.
+    engine::Log::WarningF(
+        "the device clock ({}) is before the free spin's countdown began ({}); the countdown "
+        "starts again now",
+        engine::FormatDateTime(now), engine::FormatDateTime(spinTime));
+    SetSpinTime(now);
+}
+
 void RewardMgr::CheckState() {
     if (spinState != FreeSpinState::Counting)
         return;
+    RestartIfClockWentBack();
     const double left = GetFreeSpinLeftTime();
     FreeSpinLeftTimeChange.Invoke(left);
     if (left <= 0.0) {
@@ -93,7 +111,9 @@ void RewardMgr::CheckState() {
 }
 
 double RewardMgr::GetFreeSpinLeftTime() const {
-    return FreeSpinTime - std::chrono::duration<double>(TimeMgr::Now() - spinTime).count();
+    const double left =
+        FreeSpinTime - std::chrono::duration<double>(TimeMgr::Now() - spinTime).count();
+    return std::min(left, FreeSpinTime);
 }
 
 void RewardMgr::ResetFreeSpin() {

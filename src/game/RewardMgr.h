@@ -63,7 +63,8 @@ class RewardMgr : public Singleton<RewardMgr> {
     // Once a second while counting: reports the time left and grants the spin
     // when it has run out.
     void CheckState();
-    // Seconds until the free spin; negative once the countdown has passed.
+    // Seconds until the free spin; negative once the countdown has passed,
+    // and never more than FreeSpinTime, whatever the device clock says.
     double GetFreeSpinLeftTime() const;
     void ResetFreeSpin();
 
@@ -74,6 +75,8 @@ class RewardMgr : public Singleton<RewardMgr> {
     friend class Singleton<RewardMgr>;
     RewardMgr() = default;
 
+    // A countdown that began after the device clock's now starts again.
+    void RestartIfClockWentBack();
     void OnSpinValueChange(float value);
     void OnRewardSpeedAdd(int count);
     void OnAddDiamond(int count);

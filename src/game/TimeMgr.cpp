@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include <date/date.h>
@@ -15,6 +16,7 @@
 #include "engine/runtime/Time.h"
 #include "persistence/LocalDataBuffer.h"
 #include "persistence/LocalSave.h"
+#include "ui/windows/WelcomeBackWindow.h"
 
 namespace island {
 
@@ -46,6 +48,7 @@ milliseconds LocalToUnix(engine::DateTime local) {
 // writes it) built in the caller's buffer: the stamp is written every 30 s
 // and must not touch the heap.
 std::string_view StampText(engine::DateTime t, std::array<char, 32>& out) {
+    t = std::clamp(t, engine::MinDateTime(), engine::MaxDateTime());
     const auto secs = std::chrono::floor<seconds>(t);
     const auto day = std::chrono::floor<date::days>(secs);
     const date::year_month_day ymd{day};
@@ -84,7 +87,17 @@ void TimeMgr::InitData() {
         SetFirstLoginTime(Now());
     }
     activeDays = LocalDataBuffer::GetInt(ActiveTimeKey, 1);
+    if (activeDays < 1) {
+        engine::Log::WarningF("the stored count of active days {} is below 1; it counts as 1",
+                              activeDays);
+        activeDays = 1;
+    }
     gameTotalTime = LocalDataBuffer::GetDouble(GameTimeKey, 0.0);
+    if (gameTotalTime < 0.0) {
+        engine::Log::WarningF("the stored play time {} s is negative; it counts as 0",
+                              gameTotalTime);
+        gameTotalTime = 0.0;
+    }
     RefreshOpenGameTime();
 }
 
@@ -115,8 +128,9 @@ void TimeMgr::Tick() {
 
 void TimeMgr::OnOpenGame(Payload) {
     RefreshOpenGameTime();
-    // The welcome-back pop-up weighs this once it exists.
     timeAway = std::chrono::duration<double>(openGameTime - leaveGameTime).count();
+    if (WelcomeBackWindow* welcome = WelcomeBackWindow::Instance())
+        welcome->TryOpen();
 }
 
 void TimeMgr::OnLeaveGame(Payload) {
@@ -127,7 +141,8 @@ void TimeMgr::RefreshOpenGameTime() {
     const engine::DateTime now = Now();
     const auto days =
         std::chrono::floor<date::days>(now) - std::chrono::floor<date::days>(openGameTime);
-    if (days.count() > 0)
+    // The count stops at the top of its type rather than wrapping negative.
+    if (days.count() > 0 && activeDays < std::numeric_limits<int>::max())
         SetActiveDays(activeDays + 1);
     SetOpenGameTime(now);
 }

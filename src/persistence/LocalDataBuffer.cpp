@@ -1,5 +1,8 @@
 #include "persistence/LocalDataBuffer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/StaticState.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefsStore.h"
@@ -33,19 +36,40 @@ void Put(LocalDataBuffer::Map<T>& map, std::string_view key, V&& value) {
     }
 }
 
+const char* KindName(engine::PrefsKind kind) {
+    switch (kind) {
+        case engine::PrefsKind::Int:
+            return "a whole number";
+        case engine::PrefsKind::Float:
+            return "a decimal number";
+        case engine::PrefsKind::String:
+            return "a text";
+        default:
+            return "bytes of no known kind";
+    }
+}
+
 // Read-through: the cached value, else the store's (then cached), else the
-// default (not cached).
+// default (not cached). A stored value in another slot than `kind` is logged
+// and gives the default; it stays in the store until the game writes the key.
 template <class T, class Load>
-T ReadThrough(LocalDataBuffer::Map<T>& map, std::string_view key, T defaultValue, Load load) {
+T ReadThrough(LocalDataBuffer::Map<T>& map, std::string_view key, T defaultValue,
+              engine::PrefsKind kind, const char* wanted, Load load) {
     if (auto it = map.find(key); it != map.end())
         return it->second;
-    if (!Store().HasKey(key))
+    const engine::PrefsKind stored = Store().KindOf(key);
+    if (stored == engine::PrefsKind::None)
         return defaultValue;
-    std::optional<T> stored = load();
-    if (!stored)
+    if (stored != kind) {
+        engine::Log::WarningF("stored value of \"{}\" is {}, not {}; using the default",
+                              engine::Log::Excerpt(key), KindName(stored), wanted);
         return defaultValue;
-    map.emplace(std::string(key), *stored);
-    return *stored;
+    }
+    std::optional<T> value = load();
+    if (!value)
+        return defaultValue;
+    map.emplace(std::string(key), *value);
+    return *value;
 }
 
 }  // namespace
@@ -63,36 +87,53 @@ LocalDataBuffer::State& LocalDataBuffer::Buffer() {
 }
 
 int LocalDataBuffer::GetInt(std::string_view key, int defaultValue) {
-    return ReadThrough<int>(Buffer().intDic, key, defaultValue,
+    return ReadThrough<int>(Buffer().intDic, key, defaultValue, engine::PrefsKind::Int,
+                            "a whole number",
                             [&] { return std::optional<int>(Store().GetInt(key, defaultValue)); });
 }
 
 float LocalDataBuffer::GetFloat(std::string_view key, float defaultValue) {
-    return ReadThrough<float>(Buffer().floatDic, key, defaultValue, [&] {
-        return std::optional<float>(Store().GetFloat(key, defaultValue));
-    });
+    return ReadThrough<float>(Buffer().floatDic, key, defaultValue, engine::PrefsKind::Float,
+                              "a decimal number", [&]() -> std::optional<float> {
+                                  const float v = Store().GetFloat(key, defaultValue);
+                                  if (!std::isfinite(v)) {
+                                      engine::Log::WarningF(
+                                          "stored value of \"{}\" is {}; using {}",
+                                          engine::Log::Excerpt(key), v, defaultValue);
+                                      return std::nullopt;
+                                  }
+                                  return v;
+                              });
 }
 
 std::string LocalDataBuffer::GetString(std::string_view key, std::string_view defaultValue) {
-    return ReadThrough<std::string>(Buffer().stringDic, key, std::string(defaultValue), [&] {
-        return std::optional<std::string>(Store().GetString(key, defaultValue));
-    });
+    return ReadThrough<std::string>(
+        Buffer().stringDic, key, std::string(defaultValue), engine::PrefsKind::String, "a text",
+        [&] { return std::optional<std::string>(Store().GetString(key, defaultValue)); });
 }
 
 bool LocalDataBuffer::GetBool(std::string_view key, bool defaultValue) {
-    return ReadThrough<bool>(Buffer().boolDic, key, defaultValue, [&] {
-        return std::optional<bool>(Store().GetInt(key, defaultValue ? 1 : 0) == 1);
-    });
+    return ReadThrough<bool>(
+        Buffer().boolDic, key, defaultValue, engine::PrefsKind::Int, "a whole number",
+        [&] { return std::optional<bool>(Store().GetInt(key, defaultValue ? 1 : 0) == 1); });
 }
 
 double LocalDataBuffer::GetDouble(std::string_view key, double defaultValue) {
     return ReadThrough<double>(
-        Buffer().doubleDic, key, defaultValue, [&]() -> std::optional<double> {
+        Buffer().doubleDic, key, defaultValue, engine::PrefsKind::String, "a number as text",
+        [&]() -> std::optional<double> {
             const std::string text = Store().GetString(key, "");
             auto value = DecodeDouble(text);
             if (!value) {
-                engine::Log::ErrorF("stored value of \"{}\" is not a number: \"{}\"; using {}", key,
-                                    text, EncodeDouble(defaultValue));
+                engine::Log::ErrorF("stored value of \"{}\" is not a number: \"{}\"; using {}",
+                                    engine::Log::Excerpt(key), engine::Log::Excerpt(text),
+                                    EncodeDouble(defaultValue));
+            } else if (!std::isfinite(*value)) {
+                engine::Log::WarningF(
+                    "stored value of \"{}\" is \"{}\", not a finite number; using {}",
+                    engine::Log::Excerpt(key), engine::Log::Excerpt(text),
+                    EncodeDouble(defaultValue));
+                value.reset();
             }
             return value;
         });
@@ -101,7 +142,13 @@ double LocalDataBuffer::GetDouble(std::string_view key, double defaultValue) {
 std::optional<engine::DateTime> LocalDataBuffer::GetDateTime(std::string_view key) {
     if (!HasKey(key))
         return std::nullopt;
-    return DecodeDateTime(GetString(key, ""));
+    const std::string text = GetString(key, "");
+    auto value = DecodeDateTime(text);
+    if (!value && Store().KindOf(key) == engine::PrefsKind::String) {
+        engine::Log::WarningF("stored value of \"{}\" is not a date-time: \"{}\"; ignored",
+                              engine::Log::Excerpt(key), engine::Log::Excerpt(text));
+    }
+    return value;
 }
 
 void LocalDataBuffer::SetInt(std::string_view key, int value) {
@@ -125,7 +172,9 @@ void LocalDataBuffer::SetDouble(std::string_view key, double value) {
     Put(Buffer().doubleDic, key, value);
 }
 void LocalDataBuffer::SetDateTime(std::string_view key, engine::DateTime value) {
-    SetString(key, EncodeDateTime(value));
+    // The text form has four digits of year: a clock past the last
+    // representable second must not write a date the next start cannot read.
+    SetString(key, EncodeDateTime(std::clamp(value, engine::MinDateTime(), engine::MaxDateTime())));
 }
 
 bool LocalDataBuffer::HasKey(std::string_view key) {

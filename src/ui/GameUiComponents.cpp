@@ -21,9 +21,13 @@
 #include "ui/util/UiFields.h"
 #include "ui/util/WidgetFields.h"
 #include "ui/windows/BattleWindow.h"
+#include "ui/windows/CashWindow.h"
 #include "ui/windows/ControlWindow.h"
+#include "ui/windows/DiamondBoxWindow.h"
 #include "ui/windows/GuideWindow.h"
+#include "ui/windows/LevelupWindow.h"
 #include "ui/windows/LoadingWindow.h"
+#include "ui/windows/WelcomeBackWindow.h"
 
 namespace island {
 
@@ -155,6 +159,10 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
     registry.Register<ControlWindow>("ControlWindow");
     registry.Register<GuideWindow>("GuideWindow");
     registry.Register<BattleWindow>("BattleWindow");
+    registry.Register<LevelupWindow>("LevelupWindow");
+    registry.Register<CashWindow>("CashWindow");
+    registry.Register<DiamondBoxWindow>("DiamondBoxWindow");
+    registry.Register<WelcomeBackWindow>("WelcomeBackWindow");
 }
 
 }  // namespace island

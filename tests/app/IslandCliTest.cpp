@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -127,6 +128,7 @@ TEST_F(IslandCliTest, BadFlagsAndValuesExitWithTwoAndSayWhy) {
         {"sim", "--seconds", "1", "--timeline", ""},
         {"sim", "--seconds", "1", "--timeline", "/no/such/folder/t.csv"},
         {"sim", "--seconds", "1", "--autoplay=maybe"},
+        {"sim", "--seconds", "1", "--popup", "ShopWindow"},
         {"play", "--size", "12"},
         {"fly"},
         {},
@@ -171,7 +173,7 @@ TEST_F(IslandCliTest, HelpDescribesEveryFlag) {
     ProcessResult r = Exec({"sim", "--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* flag : {"--seconds", "--seed", "--fps", "--data-dir", "--start-time", "--json",
-                             "--autoplay", "--timeline"}) {
+                             "--popup", "--autoplay", "--timeline"}) {
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
     }
 }
@@ -264,6 +266,60 @@ TEST_F(IslandCliTest, AutoplayBuysAndTheTimelineHasARowAMinute) {
     r = Exec({"sim", "--seconds", "30", "--json"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(nlohmann::json::parse(r.out)["state"].contains("autoplay"));
+}
+
+TEST_F(IslandCliTest, APopupOpenedForTheRunShowsItsAmountsAtLevelOne) {
+    const struct {
+        const char* name;
+        int reward, collect, ad;
+    } cases[] = {
+        {"LevelupWindow", 20, 20, 60},
+        {"CashWindow", 65, 0, 65},
+        {"DiamondBoxWindow", 12, 12, 60},
+    };
+    for (const auto& c : cases) {
+        ProcessResult r = Exec({"sim", "--seconds", "2", "--popup", c.name, "--json"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["frames"], 120);
+        const auto& p = j["state"]["popups"][c.name];
+        EXPECT_EQ(p["open"], true) << c.name;
+        EXPECT_EQ(p["reward"], c.reward) << c.name;
+        EXPECT_EQ(p["collect"], c.collect) << c.name;
+        EXPECT_EQ(p["ad"], c.ad) << c.name;
+    }
+}
+
+TEST_F(IslandCliTest, ASecondRunOnTheSameSaveWelcomesThePlayerBackForTheTimeAway) {
+    const std::string data = (tmp.Path() / "save").string();
+    // The first run leaves at 12:00:10; each case returns that long after.
+    const struct {
+        const char* start;
+        bool open;
+        int reward;
+    } cases[] = {
+        {"2026-12-22 12:05:10", false, 9},   // 300 s: below 10 diamonds
+        {"2026-12-22 12:06:50", true, 12},   // 400 s
+        {"2026-12-22 22:00:10", true, 202},  // 10 hours count as two
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        std::filesystem::remove_all(data);
+        ProcessResult first = Exec({"sim", "--seconds", "10", "--data-dir", data, "--start-time",
+                                    "2026-12-22 12:00:00", "--json"});
+        ASSERT_EQ(first.exitCode, 0) << first.err;
+        EXPECT_EQ(nlohmann::json::parse(first.out)["state"]["popups"]["WelcomeBackWindow"]["open"],
+                  false);
+        ProcessResult back =
+            Exec({"sim", "--seconds", "1", "--data-dir", data, "--start-time", c.start, "--json"});
+        ASSERT_EQ(back.exitCode, 0) << back.err;
+        const auto state = nlohmann::json::parse(back.out)["state"];
+        EXPECT_EQ(state["popups"]["WelcomeBackWindow"]["open"], c.open);
+        EXPECT_EQ(state["popups"]["WelcomeBackWindow"]["reward"], c.reward);
+        const auto& windows = state["windows"];
+        EXPECT_EQ(std::find(windows.begin(), windows.end(), "WelcomeBackWindow") != windows.end(),
+                  c.open);
+    }
 }
 
 int LastFlushed(const std::string& err) {

@@ -163,7 +163,8 @@ TEST_F(ScreenshotCliTest, BadRequestsSayWhatIsWrong) {
         {{"screenshot", "--seconds", "1", "--out", out, "--size", "100"}, 2, "WxH"},
         {{"screenshot", "--seconds", "1", "--out", out, "--size", "10x10"}, 2, "WxH"},
         {{"screenshot", "--seconds", "-3", "--out", out}, 2, "--seconds"},
-        {{"screenshot", "--seconds", "1", "--out", out, "--start-time", "noon"}, 2, "--start-time"},
+        {{"screenshot", "--seconds", "1", "--out", out, "--popup", "Shop"}, 2, "pop-up"},
+        {{"screenshot", "--seconds", "1", "--out", out, "--start-time", "soon"}, 2, "--start-time"},
     };
     for (const auto& c : cases) {
         const RunResult r = Shoot(c.args);
@@ -285,6 +286,35 @@ TEST_F(ScreenshotCliTest, TheDevOverlayIsDrawnOverThePictureWhenAsked) {
     EXPECT_LT(meanBrightness(b, 20, 60, 250, 400), 0.7 * meanBrightness(a, 20, 60, 250, 400))
         << "the overlay's window covers it";
     EXPECT_NEAR(brightness(a.At(265, 475)), brightness(b.At(265, 475)), 40);
+}
+
+TEST_F(ScreenshotCliTest, APopupIsDrawnCentredOverTheDimmedGame) {
+    const fs::path plain = tmp.Path() / "plain.png", popup = tmp.Path() / "popup.png";
+    RunResult r = Shoot({"screenshot", "--seconds", "2", "--size", "270x480", "--out", plain});
+    if (r.exitCode == noDisplay)
+        GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = Shoot({"screenshot", "--seconds", "2", "--size", "270x480", "--out", popup, "--popup",
+               "DiamondBoxWindow"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Png a, b;
+    ASSERT_TRUE(a.Load(plain));
+    ASSERT_TRUE(b.Load(popup));
+    auto mean = [](const Png& png, int x0, int y0, int x1, int y1) {
+        long sum = 0, n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x, ++n) {
+                const unsigned char* p = png.At(x, y);
+                sum += p[0] + p[1] + p[2];
+            }
+        }
+        return static_cast<double>(sum) / static_cast<double>(n);
+    };
+    // The mask dims the sea above the panel; the light panel in the middle
+    // stands out of the dimmed game (the island there dimmed would not).
+    const double dimmed = mean(b, 0, 0, 270, 40);
+    EXPECT_LT(dimmed, 0.7 * mean(a, 0, 0, 270, 40));
+    EXPECT_GT(mean(b, 70, 160, 200, 320), 3.0 * dimmed) << dimmed;
 }
 
 }  // namespace

@@ -340,6 +340,136 @@ void IconCash(Canvas& c) {
     c.Fill(Circle({64, 36}, 7), Paint::Solid(pal::goldDark));
 }
 
+// ---- pop-up pictures --------------------------------------------------------
+// The reward pop-ups show their picture big (about 200 canvas units, 300
+// pixels on a 1080-wide phone), so these are drawn at 320 pixels: each is laid
+// out on a 128-unit grid and scaled by k.
+
+constexpr float kPopupSize = 320.f;
+
+Look Scaled(Look look, float k) {
+    look.outlineWidth *= k;
+    look.shadowOffset *= k;
+    look.lip *= k;
+    return look;
+}
+
+// A soft burst of light behind a pop-up's picture.
+void PopupRays(Canvas& c) {
+    const float r = c.Width() * 0.5f;
+    const vec2 centre{r, r};
+    c.Fill(Circle(centre, r - 2),
+           Paint::Radial(Hex(0xfffbe0, 0.95f), Hex(0xffe07a, 0.f), centre, (r - 2) * 0.8f));
+    const Shape disc = Circle(centre, r - 2);
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 2.f * pi / 12.f;
+        const float w = 0.11f;
+        const vec2 p1 = centre + vec2(std::cos(a - w), std::sin(a - w)) * r * 1.1f;
+        const vec2 p2 = centre + vec2(std::cos(a + w), std::sin(a + w)) * r * 1.1f;
+        c.FillClipped(Polygon({centre, p1, p2}), disc,
+                      Paint::Radial(Hex(0xffffff, 0.75f), Hex(0xfff0a0, 0.f), centre, r - 2), 2.f);
+    }
+}
+
+void PopupStar(Canvas& c) {
+    const float k = c.Width() / 128.f;
+    auto P = [k](float x, float y) { return vec2(x, y) * k; };
+    const Shape star = Grow(Star(P(64, 68), 52 * k, 27 * k, 5), 6 * k);
+    Piece(c, star, Scaled({Hex(0xfff08a), pal::goldDark, pal::goldOutline, 4.f, 3.f, 6.f, 0.5f}, k),
+          10 * k, 124 * k);
+    c.Fill(Grow(Star(P(64, 68), 34 * k, 18 * k, 5), 3 * k),
+           Paint::Solid(WithAlpha(pal::goldDark, 0.35f)));
+    Gloss(c, star, P(56, 42), P(20, 12), 0.5f);
+    Sparkle(c, P(100, 22), 11 * k);
+    Sparkle(c, P(22, 40), 7 * k, 0.9f);
+}
+
+void PopupGift(Canvas& c) {
+    const float k = c.Width() / 128.f;
+    auto P = [k](float x, float y) { return vec2(x, y) * k; };
+    const Shape box = RoundRect(P(20, 58), P(88, 58), 8 * k);
+    const Shape lid = RoundRect(P(12, 40), P(104, 26), 8 * k);
+    const Shape bow = Union(Ellipse(P(48, 32), P(18, 11)), Ellipse(P(80, 32), P(18, 11)));
+    Piece(c, bow, Scaled({Hex(0xfff08a), pal::goldDark, pal::goldOutline, 3.5f, 2.f, 3.f, 0.4f}, k),
+          20 * k, 44 * k);
+    Piece(c, box, Scaled({pal::red, pal::redDark, pal::redOutline, 4.f, 3.f, 6.f, 0.f}, k), 58 * k,
+          116 * k);
+    Piece(c, lid, Scaled({Hex(0xff8a74), pal::red, pal::redOutline, 4.f, 2.5f, 5.f, 0.45f}, k),
+          40 * k, 66 * k);
+    const Shape ribbon =
+        Union(RoundRect(P(56, 40), P(16, 76), 3 * k), RoundRect(P(56, 40), P(16, 26), 3 * k));
+    c.FillClipped(ribbon, Union(box, lid),
+                  Paint::Vertical(Hex(0xfff08a), pal::goldDark, 40 * k, 116 * k));
+    c.Fill(Circle(P(64, 36), 7 * k), Paint::Solid(pal::goldDark));
+    Gloss(c, lid, P(40, 46), P(22, 5), 0.5f);
+    Sparkle(c, P(110, 20), 10 * k);
+}
+
+// The floating diamond box: a wooden chest with a red lid, gold bands and
+// a gem on its lock.
+void PopupChest(Canvas& c) {
+    const float k = c.Width() / 128.f;
+    auto P = [k](float x, float y) { return vec2(x, y) * k; };
+    const Shape body = RoundRect(P(14, 62), P(100, 52), 8 * k);
+    const Shape lid =
+        Union(RoundRect(P(12, 36), P(104, 32), 10 * k),
+              Intersect(Ellipse(P(64, 46), P(52, 24)), [k](vec2 p) { return p.y - 46.f * k; }));
+    Piece(c, body, Scaled({pal::woodLight, pal::woodDark, pal::outline, 4.f, 3.f, 6.f, 0.2f}, k),
+          62 * k, 114 * k);
+    for (float y : {78.f, 94.f})
+        c.FillClipped(RoundRect(P(14, y), P(100, 2.2f), 1 * k), body,
+                      Paint::Solid(WithAlpha(pal::woodDark, 0.45f)));
+    Piece(c, lid, Scaled({Hex(0xff7a5c), pal::redDark, pal::redOutline, 4.f, 2.f, 5.f, 0.45f}, k),
+          22 * k, 68 * k);
+    const Shape whole = Union(body, lid);
+    for (float x : {26.f, 90.f})
+        c.FillClipped(RoundRect(P(x, 18), P(12, 100), 2 * k), whole,
+                      Paint::Vertical(Hex(0xfff08a), pal::goldDark, 20 * k, 116 * k));
+    c.Fill(RoundRect(P(10, 60), P(108, 8), 3 * k), Paint::Solid(pal::goldOutline));
+    c.Fill(RoundRect(P(11, 61), P(106, 5), 2 * k),
+           Paint::Vertical(pal::gold, pal::goldDark, 61 * k, 66 * k));
+    // The lock plate with its gem.
+    const Shape plate = RoundRect(P(50, 54), P(28, 30), 6 * k);
+    Piece(c, plate,
+          Scaled({Hex(0xfff08a), pal::goldDark, pal::goldOutline, 3.f, 2.f, 3.f, 0.4f}, k), 54 * k,
+          84 * k);
+    Gem(c, P(51, 56), 26 * k);
+    Gloss(c, lid, P(46, 34), P(26, 6), 0.45f);
+    Sparkle(c, P(104, 24), 11 * k);
+    Sparkle(c, P(20, 30), 7 * k, 0.9f);
+}
+
+// An alarm clock: the time the player was away.
+void PopupClock(Canvas& c) {
+    const float k = c.Width() / 128.f;
+    auto P = [k](float x, float y) { return vec2(x, y) * k; };
+    const Look gold =
+        Scaled({Hex(0xfff08a), pal::goldDark, pal::goldOutline, 4.f, 3.f, 4.f, 0.45f}, k);
+    for (const float side : {-1.f, 1.f}) {
+        const vec2 leg = P(64 + side * 28, 112);
+        c.Fill(Capsule(leg, leg + P(side * 6, 8), 5 * k), Paint::Solid(pal::goldOutline));
+    }
+    for (const vec2 bell : {P(30, 26), P(98, 26)})
+        Piece(c, Circle(bell, 15 * k), gold, bell.y - 15 * k, bell.y + 15 * k);
+    const Shape ring = Circle(P(64, 68), 48 * k);
+    Piece(c, ring, gold, 20 * k, 116 * k);
+    const Shape face = Circle(P(64, 68), 37 * k);
+    c.Fill(Grow(face, 2.5f * k), Paint::Solid(pal::goldOutline));
+    c.Fill(face, Paint::Radial(pal::white, pal::creamDark, P(58, 60), 44 * k));
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 2.f * pi / 12.f;
+        const vec2 d{std::sin(a), -std::cos(a)};
+        const float len = i % 3 == 0 ? 7.f : 4.f;
+        c.Fill(Capsule(P(64, 68) + d * (31.f * k), P(64, 68) + d * ((31.f - len) * k), 1.6f * k),
+               Paint::Solid(pal::woodDark));
+    }
+    c.Fill(Capsule(P(64, 68), P(64, 42), 3.2f * k), Paint::Solid(pal::woodDark));
+    c.Fill(Capsule(P(64, 68), P(84, 78), 3.6f * k), Paint::Solid(pal::red));
+    c.Fill(Circle(P(64, 68), 5 * k), Paint::Solid(pal::redOutline));
+    Gloss(c, face, P(54, 48), P(20, 10), 0.5f);
+    Sparkle(c, P(110, 56), 9 * k);
+}
+
 // ---- build objects ---------------------------------------------------------
 
 void IconSandTile(Canvas& c) {
@@ -533,6 +663,11 @@ std::vector<SpriteDesign> UiSprites() {
         {"IconUpgrade", 128, 128, IconUpgrade},
         {"IconAd", 128, 128, IconAd},
         {"IconCash", 128, 128, IconCash},
+        {"PopupRays", 256, 256, PopupRays},
+        {"PopupStar", 320, 320, PopupStar},
+        {"PopupGift", 320, 320, PopupGift},
+        {"PopupChest", 320, 320, PopupChest},
+        {"PopupClock", 320, 320, PopupClock},
         {"icon_sand", 128, 128, IconSandTile},
         {"icon_arbor", 128, 128, IconArbor},
         {"icon_crops", 128, 128, IconCrops},

@@ -137,8 +137,10 @@ TEST_F(SqlitePrefsStoreTest, WritesBlockedByAnotherWriterAreReportedByCommit) {
     EXPECT_FALSE(store->HasKey("label"));
     EXPECT_FALSE(store->Commit());
     EXPECT_FALSE(store->IsDirty());
-    EXPECT_GE(Log::Count(LogLevel::Error), 2u);
+    // One line for the lost flush, naming the file and the cause.
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1u);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, file.string()));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "locked"));
 
     ASSERT_TRUE(other->Commit());
     store->SetInt("Game_Wood", 6);
@@ -345,10 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& f) {
                        MakeDatabase(f, "CREATE TABLE other (x); PRAGMA user_version = 1;");
                    }},
-        BrokenCase{"NegativeVersion",
+        BrokenCase{"NegativeVersionOfAnotherLayout",
                    [](const fs::path& f) {
                        MakeDatabase(f,
-                                    "CREATE TABLE prefs (key TEXT PRIMARY KEY, value);"
+                                    "CREATE TABLE prefs (name TEXT PRIMARY KEY, value);"
                                     "PRAGMA user_version = -2;");
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -443,13 +445,21 @@ TEST_F(SqlitePrefsStoreTest, NoStoreWhereNoFileCanBeCreated) {
     EXPECT_EQ(test::ReadBytes(folder / "plain-file"), "x");
 }
 
-TEST_F(SqlitePrefsStoreTest, OpenOrMemoryFallsBackToAWorkingMemoryStore) {
-    auto store = SqlitePrefsStore::OpenOrMemory(folder / "missing" / "prefs.sqlite");
+// The session plays on with its values in memory, and says from the start,
+// and at its flushes, that nothing reaches the disk.
+TEST_F(SqlitePrefsStoreTest, OpenOrMemoryFallsBackToAMemoryStoreThatSaysNothingIsSaved) {
+    const fs::path missing = folder / "missing" / "prefs.sqlite";
+    auto store = SqlitePrefsStore::OpenOrMemory(missing);
     ASSERT_NE(store, nullptr);
     EXPECT_NE(dynamic_cast<MemoryPrefsStore*>(store.get()), nullptr);
-    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "memory only"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "nothing will be saved this session"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, missing.string()));
     store->SetInt("Game_Wood", 3);
-    EXPECT_TRUE(store->Commit());
+    Log::ClearMemory();
+    EXPECT_FALSE(store->Commit());
+    EXPECT_EQ(store->GetInt("Game_Wood", 0), 3);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "nothing is being saved"));
+    EXPECT_TRUE(store->Commit()) << "a flush without writes loses nothing";
 
     auto onDisk = SqlitePrefsStore::OpenOrMemory(file);
     EXPECT_NE(dynamic_cast<SqlitePrefsStore*>(onDisk.get()), nullptr);

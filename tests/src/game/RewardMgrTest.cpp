@@ -1,4 +1,5 @@
 #include <chrono>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,42 @@ TEST_F(RewardMgrTest, TheCountdownRunsOnWhileTheGameIsClosed) {
             EXPECT_NEAR(Rewards().GetFreeSpinLeftTime(), 3600.0, 2.0);
             EXPECT_EQ(RewardsReport()["freeSpinLeftSeconds"], 3599);
         }
+        FreshStore();
+    }
+}
+
+// A device clock set back (to 2020, say) must not make the player wait
+// years: the countdown starts again from now, at its full length at most.
+TEST_F(RewardMgrTest, AClockSetBackNeverMakesTheWaitLongerThanItsFullLength) {
+    Boot(At("2026-12-22 12:00:00"));
+    SpendTheLastSpin();
+    for (const char* back : {"2026-12-22 11:00:00", "2020-01-01 00:00:00"}) {
+        SCOPED_TRACE(back);
+        Restart(At(back));
+        EXPECT_LE(Rewards().GetFreeSpinLeftTime(), RewardMgr::FreeSpinTime);
+        RunFor(1.1);
+        EXPECT_EQ(Rewards().SpinState(), FreeSpinState::Counting);
+        EXPECT_NEAR(Rewards().GetFreeSpinLeftTime(), RewardMgr::FreeSpinTime, 2.0);
+        EXPECT_LE(RewardsReport()["freeSpinLeftSeconds"].get<double>(), RewardMgr::FreeSpinTime);
+        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "device clock"));
+    }
+    // And it then runs out after its length.
+    Restart(Rewards().SpinTime() + 3h + 1s);
+    RunFor(1.1);
+    EXPECT_EQ(Rewards().SpinState(), FreeSpinState::Ready);
+}
+
+TEST_F(RewardMgrTest, StoredBalancesThatAreNotFiniteOrAreNegativeCountAsEmpty) {
+    for (float stored :
+         {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+          std::numeric_limits<float>::quiet_NaN(), -30.f}) {
+        SCOPED_TRACE(stored);
+        Load(At("2026-12-22 12:00:00"));
+        engine::Log::ClearMemory();
+        game->Prefs().SetFloat("RewardTimeKey_typeDoubleSpeed", stored);
+        FinishBoot();
+        EXPECT_EQ(Boost().RewardValue(), 0.f);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 1u);
         FreshStore();
     }
 }

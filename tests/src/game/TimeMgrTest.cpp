@@ -1,5 +1,7 @@
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -152,6 +154,50 @@ TEST_F(TimeMgrTest, AnUnreadableStoredTimeCountsAsAbsent) {
     EXPECT_EQ(Text(Times().FirstLoginTime()), "2026-12-23 12:00:00");
     EXPECT_EQ(Times().LeaveGameTime(), engine::MaxDateTime());
     EXPECT_EQ(Times().ActiveDays(), 1);  // an unknown last open counts as today
+}
+
+TEST_F(TimeMgrTest, StoredCountsOutOfRangeAreLoggedAndTheTopOfTheCountHolds) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::PrefsStore&)> store;
+        int activeDays;
+        double playTime;
+        std::size_t warnings;
+    };
+    const Case cases[] = {
+        {"days at the top of int",
+         [](auto& p) {
+             p.SetInt("ActiveTimeKey", std::numeric_limits<int>::max());
+             p.SetString("OpenGameTimeKey", "2026-12-21 12:00:00");
+         },
+         std::numeric_limits<int>::max(), 0.0, 0},
+        {"negative days", [](auto& p) { p.SetInt("ActiveTimeKey", -4); }, 1, 0.0, 1},
+        {"play time nan", [](auto& p) { p.SetString("GameTimeKey", "nan"); }, 1, 0.0, 1},
+        {"play time inf", [](auto& p) { p.SetString("GameTimeKey", "inf"); }, 1, 0.0, 1},
+        {"negative play time", [](auto& p) { p.SetString("GameTimeKey", "-60"); }, 1, 0.0, 1},
+        {"days as text", [](auto& p) { p.SetString("ActiveTimeKey", "three"); }, 1, 0.0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(At("2026-12-22 12:00:00"));
+        engine::Log::ClearMemory();
+        c.store(game->Prefs());
+        FinishBoot();
+        EXPECT_EQ(Times().ActiveDays(), c.activeDays);
+        EXPECT_EQ(Times().GameTotalTime(), c.playTime);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), c.warnings);
+        RunFor(2.5);
+        EXPECT_GT(Times().GameTotalTime(), c.playTime) << "the play time counts again";
+        FreshStore();
+    }
+}
+
+TEST_F(TimeMgrTest, ARunAtTheLastRepresentableMinuteLeavesATimeTheNextStartReads) {
+    Boot(At("9999-12-31 23:59:00"));
+    RunFor(120);
+    Restart(At("9999-12-31 23:59:30"));
+    EXPECT_EQ(Times().LeaveGameTime(), engine::MaxDateTime());
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "not a date-time"));
 }
 
 // Runs a test body in a given time zone and puts the old one back.
