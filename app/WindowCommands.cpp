@@ -11,12 +11,14 @@
 #include "Showcase.h"
 #include "TempFolder.h"
 #include "UnlockAll.h"
+#include "boot/Autoplay.h"
 #include "boot/GameApp.h"
 #include "boot/Launch.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/backend/sdl/DevOverlay.h"
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
 
@@ -69,6 +71,17 @@ void ChooseVideoDriverForPictures() {
 
 }  // namespace
 
+std::optional<engine::DateTime> DeviceClockStart(const std::string& startTime,
+                                                 const char* command) {
+    if (startTime.empty())
+        return engine::SystemClock().Now();
+    const auto given = engine::ParseDateTime(startTime);
+    if (!given)
+        std::cerr << "island " << command << ": --start-time \"" << startTime
+                  << "\" is not a date-time like \"2026-12-22 12:00:00\"\n";
+    return given;
+}
+
 namespace {
 bool Booted() {
     return island::Launch::HasInstance() && island::Launch::Instance()->isInit;
@@ -90,17 +103,9 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
         std::cerr << "island screenshot: --seconds is required (except with --showcase)\n";
         return 2;
     }
-    std::optional<engine::DateTime> start;
-    if (!o.startTime.empty()) {
-        start = engine::ParseDateTime(o.startTime);
-        if (!start) {
-            std::cerr << "island screenshot: --start-time \"" << o.startTime
-                      << "\" is not a date-time like \"2026-12-22 12:00:00\"\n";
-            return 2;
-        }
-    }
-    if (o.autoplay)
-        std::cerr << "island screenshot: --autoplay: no autoplayer yet; the game runs untouched\n";
+    const auto start = DeviceClockStart(o.startTime, "screenshot");
+    if (!start)
+        return 2;
     ChooseVideoDriverForPictures();
 
     TempFolder temp("island-shot");
@@ -171,6 +176,8 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
         if (!OpenPopup(o.popup, whyNot))
             std::cerr << "island screenshot: --popup: " << whyNot << "\n";
     }
+    if (o.autoplay && !showcase)
+        engine::GameObject::Create("Autoplay")->AddComponent<island::Autoplay>();
     driver->RunFor(o.seconds, 60.f);
     // The window never shows the scene before its first frame has run (the
     // boot hides what is locked then): nor does a picture of no seconds.

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/runtime/DateTime.h"
+
 #include "AdOptions.h"
 
 namespace CLI {
@@ -38,15 +40,21 @@ struct ScreenshotOptions {
     std::string size = "540x960";
     std::string dataDir;
     std::uint64_t seed = 1;
+    std::string startTime;  // device clock at start; the machine's time now when empty
     bool autoplay = false;
     bool unlockAll = false;
     bool showcase = false;
     bool devOverlay = false;  // draw the developer overlay over the picture
-    std::string startTime;    // device clock at start; empty: the machine's
     std::string popup;        // a reward pop-up to open once booted
     std::string gl;           // "desktop", "es" or empty (automatic)
     AdOptions ads;
 };
+
+// Where the device clock of `island sim` and `island screenshot` starts: the
+// --start-time given, or the machine's time now when it is empty; it then
+// follows simulated time. Nullopt, with a message on stderr naming the
+// command and the flag, when the text is not a date-time.
+std::optional<engine::DateTime> DeviceClockStart(const std::string& startTime, const char* command);
 
 // Exit status of `island screenshot` when no display or OpenGL is available
 // (tests skip on it rather than fail).

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -21,8 +22,10 @@
 #include "SaveProbe.h"
 #include "TempFolder.h"
 #include "WindowCommands.h"
+#include "boot/Autoplay.h"
 #include "boot/GameApp.h"
 #include "boot/StateReport.h"
+#include "boot/Timeline.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -56,7 +59,9 @@ struct SimOptions {
     std::string startTime;
     bool json = false;
     bool probeWrites = false;
-    std::string popup;  // a reward pop-up to open once booted
+    bool autoplay = false;
+    std::string timeline;  // a CSV with a row per simulated minute, when given
+    std::string popup;     // a reward pop-up to open once booted
     island::app::AdOptions ads;
 };
 
@@ -69,12 +74,14 @@ struct PlayOptions {
 };
 
 int RunSim(const SimOptions& o, const fs::path& resources) {
-    std::optional<engine::DateTime> start;
-    if (!o.startTime.empty()) {
-        start = island::app::ParseStartTime(o.startTime);
-        if (!start) {
-            std::cerr << "island sim: --start-time \"" << o.startTime
-                      << "\" is not a date-time like \"2026-12-22 12:00:00\"\n";
+    const auto start = island::app::DeviceClockStart(o.startTime, "sim");
+    if (!start)
+        return 2;
+    std::ofstream timelineFile;
+    if (!o.timeline.empty()) {
+        timelineFile.open(o.timeline);
+        if (!timelineFile) {
+            std::cerr << "island sim: --timeline: cannot write \"" << o.timeline << "\"\n";
             return 2;
         }
     }
@@ -113,6 +120,8 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
         island::app::ApplyAdOptions(*game, o.ads);
         if (o.probeWrites)
             engine::GameObject::Create("SaveProbe")->AddComponent<island::SaveProbe>();
+        if (o.autoplay)
+            engine::GameObject::Create("Autoplay")->AddComponent<island::Autoplay>();
         engine::HeadlessDriver driver(*game, static_cast<float>(o.fps));
         if (!o.popup.empty()) {
             island::app::StepUntilBooted(driver);
@@ -120,7 +129,18 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
             if (!island::app::OpenPopup(o.popup, whyNot))
                 std::cerr << "island sim: --popup: " << whyNot << "\n";
         }
-        driver.RunFor(std::max(0.0, o.seconds - static_cast<double>(driver.Frames()) / o.fps));
+        if (timelineFile.is_open()) {
+            island::Timeline timeline(timelineFile);
+            timeline.WriteHeader();
+            timeline.RunUntil(driver, o.seconds);
+            timelineFile.close();
+            if (!timelineFile) {
+                std::cerr << "island sim: --timeline: writing \"" << o.timeline << "\" failed\n";
+                code = 1;
+            }
+        } else {
+            driver.RunFor(std::max(0.0, o.seconds - static_cast<double>(driver.Frames()) / o.fps));
+        }
         driver.Quit();  // as the game quits: LeaveGame, ShutDown, the last flush
         report["frames"] = driver.Frames();
         report["simSeconds"] = static_cast<double>(driver.Frames()) / o.fps;
@@ -210,6 +230,13 @@ int main(int argc, char** argv) {
         ->check(island::app::CheckPopupName);
     simCmd->add_flag("--probe-writes", sim.probeWrites,
                      "Write and flush probe values every frame (crash-safety checks)");
+    simCmd->add_flag("--autoplay", sim.autoplay,
+                     "Let a steady player unlock, upgrade, level up and tap diamond boxes");
+    simCmd
+        ->add_option("--timeline", sim.timeline,
+                     "Write a CSV with a row per simulated minute (resources, level, unlocks, "
+                     "workers, upgrades)")
+        ->check([](const std::string& v) { return v.empty() ? "needs a file name" : ""; });
     island::app::AddAdOptions(*simCmd, sim.ads);
 
     PlayOptions play;
@@ -251,7 +278,8 @@ int main(int argc, char** argv) {
                      "DiamondBoxWindow, WelcomeBackWindow)")
         ->check(island::app::CheckPopupName);
     island::app::AddGlOption(*shotCmd, shot.gl);
-    shotCmd->add_flag("--autoplay", shot.autoplay, "Let an autoplayer press the build cards");
+    shotCmd->add_flag("--autoplay", shot.autoplay,
+                      "Let a steady player unlock, upgrade, level up and tap diamond boxes");
     shotCmd->add_flag("--unlock-all", shot.unlockAll,
                       "Unlock every object of the island first (content review)");
     shotCmd->add_flag("--showcase", shot.showcase,

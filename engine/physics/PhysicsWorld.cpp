@@ -251,6 +251,10 @@ struct PhysicsWorld::Impl {
     std::uint64_t syncedStamp = 0;
     bool anyChanged = false;
 
+    // A moved body would otherwise be tested against the whole tree for new
+    // pairs at once, every move: work for pairs nobody keeps. Deferred, that
+    // test waits for a pair pass that a query-only world never asks for.
+    Impl() { broadphase.m_deferedcollide = true; }
     ~Impl() {
         for (Body& b : bodies)
             world.removeCollisionObject(b.object.get());

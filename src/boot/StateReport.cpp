@@ -1,5 +1,6 @@
 #include "boot/StateReport.h"
 
+#include "boot/Autoplay.h"
 #include "boot/Launch.h"
 #include "core/GameStateMgr.h"
 #include "engine/log/Log.h"
@@ -76,6 +77,7 @@ nlohmann::ordered_json BuildStateReport() {
     PutSection(state, "workers", WorkersReport());
     if (FishMgr::HasInstance() && FishMgr::Instance()->IsInit())
         state["fishCaught"] = FishMgr::Instance()->fishCaught;
+    state["diamondsBySource"] = DiamondsBySourceReport();
     state["windows"] = WindowMgr::Instance().OpenNames();
     PutSection(state, "hud", HudReport());
     state["popups"] = PopupsReport();
@@ -83,6 +85,7 @@ nlohmann::ordered_json BuildStateReport() {
         state["ads"] = {{"shown", ads->Counts().shown}, {"rewarded", ads->Counts().rewarded}};
     if (const engine::sdk::AppEvents* events = engine::sdk::AppEvents::Current())
         state["analyticsEvents"] = events->Counts().logged;
+    PutSection(state, "autoplay", AutoplayReport());
     return state;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/BuildTip.h"
+#include "game/DiamondLedger.h"
 #include "game/GameMgr.h"
 #include "game/World.h"
 #include "ui/windows/GameWindow.h"
@@ -93,8 +94,10 @@ bool BuildObj::TryUnlock() {
     const glm::vec3 from = pos + glm::vec3(0.f, DiamondLift, 0.f);
     const int diamonds = GetDiamondCount();
     TimerUpdate::Instance()->AddTimer(std::make_shared<Timer>(
-        DiamondDelay,
-        Timer::Handler([from, diamonds] { GameWindow::GiveDiamond(from, diamonds); })));
+        DiamondDelay, Timer::Handler([from, diamonds] {
+            DiamondLedger::Instance().Record(DiamondSource::Unlock, diamonds);
+            GameWindow::GiveDiamond(from, diamonds);
+        })));
     // 7.
     game->AddExp(GetBuildExp(BuildType));
     return true;

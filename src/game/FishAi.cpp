@@ -16,6 +16,7 @@
 #include "engine/runtime/Random.h"
 #include "engine/tween/Tweens.h"
 #include "game/BuildObj.h"
+#include "game/DiamondLedger.h"
 #include "game/FishMgr.h"
 #include "game/SceneMgr.h"
 #include "game/World.h"
@@ -150,6 +151,7 @@ void FishAi::OnCatch() {
     engine::tween::Path(leap, std::move(path), LeapTime, engine::PathType::Linear, LeapPoints)
         .SetEase(engine::Ease::InOutSine)
         .OnComplete([p3, copyRef = engine::Ref<engine::GameObject>(copy)] {
+            DiamondLedger::Instance().Record(DiamondSource::Fish, FishMgr::DiamondsPerFish);
             GameWindow::GiveDiamond(p3, FishMgr::DiamondsPerFish);
             FishMgr::Instance()->fishDiamonds += FishMgr::DiamondsPerFish;
             ObjectPool::Instance().Recycle(copyRef.Get());

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "game/DiamondLedger.h"
 #include "game/GameMgr.h"
 #include "game/GuideMgr.h"
 #include "game/RewardMgr.h"
@@ -95,6 +96,13 @@ nlohmann::ordered_json TimeReport() {
             {"firstLoginTime", engine::FormatDateTime(t.FirstLoginTime())},
             {"activeDays", t.ActiveDays()},
             {"gameTotalTime", Number(t.GameTotalTime())}};
+}
+
+nlohmann::ordered_json DiamondsBySourceReport() {
+    const DiamondLedger& ledger = DiamondLedger::Instance();
+    return {{"unlock", ledger.Total(DiamondSource::Unlock)},
+            {"fish", ledger.Total(DiamondSource::Fish)},
+            {"popup", ledger.Total(DiamondSource::Popup)}};
 }
 
 }  // namespace island

@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/runtime/Time.h"
+#include "game/DiamondLedger.h"
 #include "game/TimeMgr.h"
 #include "persistence/LocalDataBuffer.h"
 #include "ui/windows/GameWindow.h"
@@ -130,6 +131,8 @@ void RewardMgr::OnSpinValueChange(float value) {
 void RewardMgr::OnRewardSpeedAdd(int) {}
 
 void RewardMgr::OnAddDiamond(int count) {
+    // Counted with the pop-ups' diamonds: a reward like theirs.
+    DiamondLedger::Instance().Record(DiamondSource::Popup, count);
     GameWindow::GiveDiamond(count);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/runtime/DateTime.h"
 #include "persistence/ValueEncoding.h"
 #include "support/EngineFixture.h"
 
@@ -124,6 +126,9 @@ TEST_F(IslandCliTest, BadFlagsAndValuesExitWithTwoAndSayWhy) {
         {"sim", "--seconds", "1", "--bogus"},
         {"sim", "--seconds", "1", "--start-time", "tomorrow"},
         {"sim", "--seconds", "1", "--seed", "x"},
+        {"sim", "--seconds", "1", "--timeline", ""},
+        {"sim", "--seconds", "1", "--timeline", "/no/such/folder/t.csv"},
+        {"sim", "--seconds", "1", "--autoplay=maybe"},
         {"sim", "--seconds", "1", "--popup", "ShopWindow"},
         {"play", "--size", "12"},
         {"play", "--gl", "vulkan"},
@@ -169,10 +174,100 @@ TEST_F(IslandCliTest, BadAdFlagsExitWithTwoAndNameTheFlagOnEveryCommand) {
 TEST_F(IslandCliTest, HelpDescribesEveryFlag) {
     ProcessResult r = Exec({"sim", "--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* flag :
-         {"--seconds", "--seed", "--fps", "--data-dir", "--start-time", "--json", "--popup"}) {
+    for (const char* flag : {"--seconds", "--seed", "--fps", "--data-dir", "--start-time", "--json",
+                             "--popup", "--autoplay", "--timeline"}) {
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
     }
+}
+
+TEST_F(IslandCliTest, ABadTimelineIsNamedAndNothingRuns) {
+    ProcessResult r = Exec({"sim", "--seconds", "60", "--timeline", "/no/such/folder/t.csv"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--timeline"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+}
+
+// Seconds from a to b, two date-times as the report prints them.
+double SecondsBetween(const nlohmann::json& a, const nlohmann::json& b) {
+    const auto from = engine::ParseDateTime(a.get<std::string>());
+    const auto to = engine::ParseDateTime(b.get<std::string>());
+    EXPECT_TRUE(from && to) << a << " " << b;
+    if (!from || !to)
+        return 0;
+    return std::chrono::duration<double>(*to - *from).count();
+}
+
+TEST_F(IslandCliTest, TheDeviceClockFollowsSimulatedTime) {
+    // From the given start, across midnight.
+    ProcessResult r =
+        Exec({"sim", "--seconds", "120", "--start-time", "2026-12-22 23:59:30", "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto time = nlohmann::json::parse(r.out)["state"]["time"];
+    EXPECT_EQ(time["openGameTime"], "2026-12-22 23:59:30");
+    EXPECT_EQ(time["leaveGameTime"], "2026-12-23 00:01:30");  // stored at the quit
+
+    // From the machine's time now: two simulated hours pass on the device
+    // clock in a moment of wall time.
+    const engine::DateTime before = engine::SystemClock().Now();
+    r = Exec({"sim", "--seconds", "7200", "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    time = nlohmann::json::parse(r.out)["state"]["time"];
+    const auto open = engine::ParseDateTime(time["openGameTime"].get<std::string>());
+    ASSERT_TRUE(open.has_value());
+    EXPECT_LT(std::abs(std::chrono::duration<double>(*open - before).count()), 60.0);
+    EXPECT_NEAR(SecondsBetween(time["openGameTime"], time["leaveGameTime"]), 7200.0, 1.0);
+}
+
+// The rows of a CSV file, each split at its commas.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& path) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(ReadAll(path));
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream l(line);
+        for (std::string f; std::getline(l, f, ',');)
+            fields.push_back(f);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+TEST_F(IslandCliTest, AutoplayBuysAndTheTimelineHasARowAMinute) {
+    const std::string csv = (tmp.Path() / "timeline.csv").string();
+    ProcessResult r = Exec({"sim", "--seconds", "300", "--autoplay", "--timeline", csv, "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto state = nlohmann::json::parse(r.out)["state"];
+    const auto& autoplay = state["autoplay"];
+    ASSERT_TRUE(autoplay.is_object()) << state.dump();
+    ASSERT_FALSE(autoplay["purchases"].empty());
+    // Every unlock bought paid its diamonds, counted as from unlocks.
+    int unlockDiamonds = 0;
+    for (const auto& p : autoplay["purchases"]) {
+        if (p["kind"] == "Land")
+            unlockDiamonds += 5;
+        else if (p["kind"] == "Build")
+            unlockDiamonds += 8;
+    }
+    EXPECT_EQ(state["diamondsBySource"]["unlock"], unlockDiamonds);
+
+    const auto rows = ReadCsv(csv);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0][0], "time");
+    ASSERT_EQ(rows[0].size(), 12u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 12u) << i;
+        EXPECT_EQ(rows[i][0], std::to_string(60 * i));
+    }
+    // The last row is the state the report ends with.
+    const auto& last = rows.back();
+    EXPECT_EQ(last[1], std::to_string(state["economy"]["wood"].get<int>()));
+    EXPECT_EQ(last[7], std::to_string(state["worlds"][0]["buildUnlocked"].get<int>()));
+    EXPECT_GE(std::stoi(last[7]), 1);
+
+    // Without the flag nobody plays.
+    r = Exec({"sim", "--seconds", "30", "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(nlohmann::json::parse(r.out)["state"].contains("autoplay"));
 }
 
 TEST_F(IslandCliTest, APopupOpenedForTheRunShowsItsAmountsAtLevelOne) {

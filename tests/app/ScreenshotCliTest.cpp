@@ -17,6 +17,7 @@
 #include <stb_image.h>
 
 #include "engine/prefs/DataFolder.h"
+#include "engine/prefs/SqlitePrefsStore.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -184,14 +185,21 @@ TEST_F(ScreenshotCliTest, AnUnwritablePictureFailsAndSaysWhere) {
     EXPECT_NE(r.err.find("no-such-folder"), std::string::npos) << r.err;
 }
 
-TEST_F(ScreenshotCliTest, AutoplayIsAcceptedAndSaysItIsNotThereYet) {
+TEST_F(ScreenshotCliTest, AutoplayPlaysOnTheSimulatedDeviceClock) {
     const fs::path out = tmp.Path() / "shot.png";
-    const RunResult r = Shoot(
-        {"screenshot", "--seconds", "0", "--out", out.string(), "--size", "128x128", "--autoplay"});
+    const fs::path data = tmp.Path() / "data";
+    const RunResult r =
+        Shoot({"screenshot", "--seconds", "5", "--out", out.string(), "--size", "128x128",
+               "--autoplay", "--start-time", "2026-12-22 23:59:58", "--data-dir", data.string()});
     if (r.exitCode == noDisplay)
         GTEST_SKIP() << "no offscreen OpenGL here: " << r.err;
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("--autoplay"), std::string::npos);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto opened = engine::SqlitePrefsStore::Open(engine::DataFolder::PrefsFile(data));
+    ASSERT_NE(opened.store, nullptr) << opened.error;
+    // Five simulated seconds on the device clock, into the next day.
+    EXPECT_EQ(opened.store->GetString("LeaveGameTimeKey", ""), "2026-12-23 00:00:03");
+    // The first object on offer (a tree) took the ten wood of a new game.
+    EXPECT_EQ(opened.store->GetInt("Game_Wood", -1), 0);
 }
 
 std::string Bytes(const fs::path& file) {

@@ -95,7 +95,17 @@ Description Read(const Json& doc) {
     }
     if (const auto it = doc.find("costCurve"); it != doc.end()) {
         d.costBase = Number(*it, "base", d.costBase, "costCurve");
-        d.costGrowth = Number(*it, "growth", d.costGrowth, "costCurve");
+        if (const auto g = it->find("growth"); g != it->end() && g->is_array()) {
+            for (const Json& step : *g) {
+                if (!step.is_number() || step.get<float>() <= 0.f)
+                    throw BadField("costCurve.growth should hold numbers above 0");
+                d.costGrowths.push_back(step.get<float>());
+            }
+            if (d.costGrowths.empty())
+                throw BadField("costCurve.growth should not be empty");
+        } else {
+            d.costGrowth = Number(*it, "growth", d.costGrowth, "costCurve");
+        }
         d.stepInStage = Number(*it, "stepInStage", d.stepInStage, "costCurve");
     }
     for (const auto& [type, m] : doc.at("mix").items()) {

@@ -64,7 +64,10 @@ struct Description {
     std::vector<std::string> map;  // rows, north first
     float costBase = 30.f;         // the cost of stage 1
     float costGrowth = 1.7f;       // each stage costs this much more than the one before
-    float stepInStage = 0.1f;      // the i-th item of a stage costs (1 + step x i) x the stage's
+    // Or, when given, the growth into stage 2, 3, ... in turn; the last one
+    // goes on for any stage after.
+    std::vector<float> costGrowths;
+    float stepInStage = 0.1f;  // the i-th item of a stage costs (1 + step x i) x the stage's
     std::map<std::string, Mix> mix;
     std::vector<StagePlan> stages;
     std::map<std::string, std::vector<std::string>> meshes;  // per type, boat, fish, marker

@@ -42,8 +42,15 @@ const std::string& MeshFor(const Description& d, const std::string& key, std::ui
 }
 
 Cost CurveCost(const Description& d, const std::string& type, int stage, int indexInStage) {
-    const float c = d.costBase * std::pow(d.costGrowth, static_cast<float>(stage - 1)) *
-                    (1.f + d.stepInStage * static_cast<float>(indexInStage));
+    // Stage k's unit: stage 1's times the growth into every stage after it.
+    double unit = d.costBase;
+    for (int k = 2; k <= stage; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k - 2);
+        unit *= d.costGrowths.empty() ? d.costGrowth
+                                      : d.costGrowths[std::min(i, d.costGrowths.size() - 1)];
+    }
+    const float c =
+        static_cast<float>(unit) * (1.f + d.stepInStage * static_cast<float>(indexInStage));
     auto it = d.mix.find(type);
     const Mix m = it == d.mix.end() ? Mix{} : it->second;
     return Cost{Price(c * m.wood), Price(c * m.stone), Price(c * m.sand)};

@@ -197,6 +197,7 @@ TEST_F(FishMgrTest, ACaughtFishHidesTenToNineteenSecondsAndItsLeapPaysOneDiamond
     EXPECT_GE(hidden.size(), 3u) << "the time away is drawn per catch";
     EXPECT_EQ(Fish().fishDiamonds, 8);
     EXPECT_EQ(BuildStateReport()["fishCaught"], 8);
+    EXPECT_EQ(BuildStateReport()["diamondsBySource"]["fish"], 8);
 }
 
 TEST_F(FishMgrTest, TheLeapArcsFromTheFishOntoTheNearestUnlockedTile) {

@@ -3,7 +3,11 @@
 #include "GameBootFixture.h"
 #include "boot/StateReport.h"
 #include "engine/sdk/LocalAdKit.h"
+#include "game/BuildObj.h"
 #include "game/GameMgr.h"
+#include "game/RewardMgr.h"
+#include "game/SceneMgr.h"
+#include "game/World.h"
 
 namespace island {
 namespace {
@@ -55,6 +59,26 @@ TEST_F(GameStateReportTest, TheAdsEntryCountsTheAdsShownAndTheRewardsPaid) {
     kit->ShowRewardedAd({});  // fails: counted as neither
     Step(1);
     EXPECT_EQ(BuildStateReport()["ads"].dump(), R"({"shown":1,"rewarded":1})");
+}
+
+TEST_F(GameStateReportTest, DiamondsAreCountedByTheirSourceWhenAwarded) {
+    Boot();
+    EXPECT_EQ(BuildStateReport()["diamondsBySource"].dump(), R"({"unlock":0,"fish":0,"popup":0})");
+    GameMgr& g = *GameMgr::Instance();
+    g.Wood->SetValue(100000);
+    g.Stone->SetValue(100000);
+    g.Sand->SetValue(100000);
+    World& w = *SceneMgr::Instance()->CurWorld();
+    ASSERT_TRUE(w.GetNextBuildObj(1, true)->TryUnlock());   // 5
+    ASSERT_TRUE(w.GetNextBuildObj(1, false)->TryUnlock());  // 8
+    RewardMgr::Instance().GetRewardData(RewardType::Diamond)->AddReward(3);
+    RunFor(0.1);  // the unlocks' diamonds are awarded 0.2 s after the unlock
+    EXPECT_EQ(BuildStateReport()["diamondsBySource"].dump(), R"({"unlock":0,"fish":0,"popup":3})");
+    RunFor(0.2);
+    EXPECT_EQ(BuildStateReport()["diamondsBySource"].dump(), R"({"unlock":13,"fish":0,"popup":3})");
+    EXPECT_EQ(g.Diamond->Value(), 0);  // the flights are still on their way
+    RunFor(1.3);
+    EXPECT_EQ(g.Diamond->Value(), 16);
 }
 
 }  // namespace
