@@ -8,6 +8,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "HiddenWindow.h"
 #include "boot/GameApp.h"
 #include "boot/Launch.h"
 #include "core/StaticState.h"
@@ -37,26 +38,18 @@ class FingerPlayTest : public ::testing::Test {
   protected:
     void SetUp() override {
         island::StaticState::ResetAll();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_SHADER_CACHE_DIR", (tmp.Path() / "mesa").string().c_str(), 1);
+        testing_support::UseOffscreenVideo(tmp.Path());
         island::GameConfig config;
         config.resourceRoot = ISLAND_RESOURCE_DIR;
         config.startTime = engine::ParseDateTime("2026-12-22 12:00:00");
         game = island::GameApp::Boot(config);
         ASSERT_NE(game, nullptr);
-        engine::sdl::WindowSettings settings;
-        settings.width = 375;
-        settings.height = 667;
-        settings.visible = false;
-        settings.vsync = false;
-        settings.audio = false;
+        engine::sdl::WindowSettings settings = testing_support::HiddenWindow(375, 667);
         std::string error;
         driver = engine::sdl::SdlDriver::Open(*game, settings, error);
         if (!driver)
             GTEST_SKIP() << "no offscreen OpenGL here: " << error;
-        for (int i = 0; i < 600 && !island::Launch::Instance()->isInit; ++i)
-            driver->Step(1, 1.f / 60.f);
-        ASSERT_TRUE(island::Launch::Instance()->isInit);
+        ASSERT_TRUE(testing_support::StepUntilBooted(*driver));
         driver->RunFor(0.5, 60.f);  // the loading screen fades out
         camera = island::CameraMgr::Instance()->MainCamera;
         ASSERT_NE(camera, nullptr);

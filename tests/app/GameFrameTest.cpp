@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include "HiddenWindow.h"
 #include "boot/GameApp.h"
 #include "core/StaticState.h"
 #include "engine/backend/sdl/SdlDriver.h"
@@ -27,18 +28,12 @@ class GameFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         island::StaticState::ResetAll();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_SHADER_CACHE_DIR", (tmp.Path() / "mesa").string().c_str(), 1);
+        testing_support::UseOffscreenVideo(tmp.Path());
         island::GameConfig config;
         config.resourceRoot = ISLAND_RESOURCE_DIR;
         game = island::GameApp::Boot(config);
         ASSERT_NE(game, nullptr);
-        engine::sdl::WindowSettings settings;
-        settings.width = 270;
-        settings.height = 480;
-        settings.visible = false;
-        settings.vsync = false;
-        settings.audio = false;
+        engine::sdl::WindowSettings settings = testing_support::HiddenWindow(270, 480);
         std::string error;
         driver = engine::sdl::SdlDriver::Open(*game, settings, error);
         if (!driver)

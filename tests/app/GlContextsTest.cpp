@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include "HiddenWindow.h"
 #include "UnlockAll.h"
 #include "boot/GameApp.h"
 #include "boot/Launch.h"
@@ -35,8 +36,7 @@ class GlContextsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         island::StaticState::ResetAll();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_SHADER_CACHE_DIR", (tmp.Path() / "mesa").string().c_str(), 1);
+        testing_support::UseOffscreenVideo(tmp.Path());
         island::GameConfig config;
         config.resourceRoot = ISLAND_RESOURCE_DIR;
         game = island::GameApp::Boot(config);
@@ -47,12 +47,7 @@ class GlContextsTest : public ::testing::Test {
         island::StaticState::ResetAll();
     }
     std::unique_ptr<engine::sdl::SdlDriver> Open(GlApi gl, std::string& error) {
-        engine::sdl::WindowSettings settings;
-        settings.width = 270;
-        settings.height = 480;
-        settings.visible = false;
-        settings.vsync = false;
-        settings.audio = false;
+        engine::sdl::WindowSettings settings = testing_support::HiddenWindow(270, 480);
         settings.msaaSamples = 4;  // as `island screenshot` draws
         settings.gl = gl;
         return engine::sdl::SdlDriver::Open(*game, settings, error);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HiddenWindow.h"
 #include "boot/GameApp.h"
 #include "boot/Launch.h"
 #include "core/StaticState.h"
@@ -73,8 +74,7 @@ class LifecycleTest : public ::testing::Test {
   protected:
     void SetUp() override {
         island::StaticState::ResetAll();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_SHADER_CACHE_DIR", (tmp.Path() / "mesa").string().c_str(), 1);
+        testing_support::UseOffscreenVideo(tmp.Path());
         island::GameConfig config;
         config.resourceRoot = ISLAND_RESOURCE_DIR;
         config.dataFolder = tmp.Path() / "data";
@@ -83,19 +83,12 @@ class LifecycleTest : public ::testing::Test {
         ASSERT_NE(game, nullptr);
         clock = dynamic_cast<engine::SimulatedClock*>(&game->GetClock());
         ASSERT_NE(clock, nullptr);
-        engine::sdl::WindowSettings settings;
-        settings.width = 90;
-        settings.height = 160;
-        settings.visible = false;
-        settings.vsync = false;
-        settings.audio = false;
+        engine::sdl::WindowSettings settings = testing_support::HiddenWindow(90, 160);
         std::string error;
         driver = engine::sdl::SdlDriver::Open(*game, settings, error);
         if (!driver)
             GTEST_SKIP() << "no offscreen OpenGL here: " << error;
-        for (int i = 0; i < 600 && !island::Launch::Instance()->isInit; ++i)
-            driver->Step(1, 1.f / 60.f);
-        ASSERT_TRUE(island::Launch::Instance()->isInit);
+        ASSERT_TRUE(testing_support::StepUntilBooted(*driver));
     }
     void TearDown() override {
         driver.reset();

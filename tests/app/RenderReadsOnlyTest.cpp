@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "HiddenWindow.h"
 #include "boot/GameApp.h"
 #include "boot/Launch.h"
 #include "boot/StateReport.h"
@@ -27,10 +28,7 @@ namespace {
 // none was.
 class RenderReadsOnlyTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_SHADER_CACHE_DIR", (tmp.Path() / "mesa").string().c_str(), 1);
-    }
+    void SetUp() override { testing_support::UseOffscreenVideo(tmp.Path()); }
     void TearDown() override { island::StaticState::ResetAll(); }
 
     struct Outcome {
@@ -49,12 +47,7 @@ class RenderReadsOnlyTest : public ::testing::Test {
         Outcome out;
         if (!game)
             return out;
-        engine::sdl::WindowSettings settings;
-        settings.width = 180;
-        settings.height = 320;
-        settings.visible = false;
-        settings.vsync = false;
-        settings.audio = false;
+        engine::sdl::WindowSettings settings = testing_support::HiddenWindow(180, 320);
         std::string error;
         auto driver = engine::sdl::SdlDriver::Open(*game, settings, error);
         if (!driver)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "boot/Launch.h"
+#include "engine/backend/sdl/SdlDriver.h"
+
+namespace testing_support {
+
+// What the window tests draw through: SDL's offscreen driver, with Mesa's
+// shader cache kept in the test's own folder.
+inline void UseOffscreenVideo(const std::filesystem::path& folder) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("MESA_SHADER_CACHE_DIR", (folder / "mesa").string().c_str(), 1);
+}
+
+// A window no one sees, `width` x `height` pixels, without vsync or sound.
+inline engine::sdl::WindowSettings HiddenWindow(int width, int height) {
+    engine::sdl::WindowSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.visible = false;
+    settings.vsync = false;
+    settings.audio = false;
+    return settings;
+}
+
+// Steps the window's frames until the boot has set up every manager, at most
+// ten seconds of them; whether it has.
+inline bool StepUntilBooted(engine::sdl::SdlDriver& driver) {
+    for (int i = 0; i < 600 && !island::Launch::Instance()->isInit; ++i)
+        driver.Step(1, 1.f / 60.f);
+    return island::Launch::Instance()->isInit;
+}
+
+}  // namespace testing_support
