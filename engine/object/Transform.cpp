@@ -57,17 +57,29 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    // Translation x rotation x scale, written out: the rotation's columns
+    // scaled, the position last.
+    const glm::mat3 r = glm::mat3_cast(localRotation);
+    return glm::mat4(glm::vec4(r[0] * localScale.x, 0.f), glm::vec4(r[1] * localScale.y, 0.f),
+                     glm::vec4(r[2] * localScale.z, 0.f), glm::vec4(localPosition, 1.f));
 }
 
+// Both matrices are kept between calls: the chain's change stamps say when
+// they no longer hold, which is cheaper to check than to multiply out.
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    if (worldMatrixStamp != 0 && !MovedSince(worldMatrixStamp))
+        return worldMatrix;
+    worldMatrix = parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    worldMatrixStamp = globalChangeStamp;
+    return worldMatrix;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+    if (inverseWorldMatrixStamp != 0 && !MovedSince(inverseWorldMatrixStamp))
+        return inverseWorldMatrix;
+    inverseWorldMatrix = glm::inverse(LocalToWorldMatrix());
+    inverseWorldMatrixStamp = globalChangeStamp;
+    return inverseWorldMatrix;
 }
 
 glm::vec3 Transform::Position() const {
@@ -80,7 +92,13 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::Rotation() const {
-    return parent ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
+    if (!parent)
+        return localRotation;
+    if (worldRotationStamp != 0 && !MovedSince(worldRotationStamp))
+        return worldRotation;
+    worldRotation = glm::normalize(parent->Rotation() * localRotation);
+    worldRotationStamp = globalChangeStamp;
+    return worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& q) {

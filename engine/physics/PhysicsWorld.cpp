@@ -97,7 +97,17 @@ struct Body {
     ColliderShape built;
     bool dirty = true;
     bool warned = false;  // about a pose or size that is not finite
+    // The box the broadphase holds for it: its own box grown by a margin, so
+    // a body that moves a little each frame (a swimming fish) tells the
+    // broadphase only when it leaves it. Queries test the real shape at the
+    // real pose, so a larger box finds the same hits.
+    bool hasLooseBox = false;
+    btVector3 looseMin{0, 0, 0};
+    btVector3 looseMax{0, 0, 0};
 };
+
+// How far a body's broadphase box reaches past its own on every side.
+constexpr btScalar kLooseMargin = 0.5f;
 
 PhysicsWorld* cachedWorld = nullptr;
 const Engine* cachedEngine = nullptr;
@@ -295,11 +305,22 @@ void PhysicsWorld::Impl::Refresh(Body& b, bool inWorld) {
     }
     const btTransform pose(btQuaternion(rot.x, rot.y, rot.z, rot.w), Bt(pos));
     b.object->setWorldTransform(pose);
-    if (inWorld)
-        world.updateSingleAabb(b.object.get());
     btVector3 lo, hi;
     b.shape->getAabb(pose, lo, hi);
     c.worldBounds = Bounds::FromMinMax(Glm(lo), Glm(hi));
+    if (inWorld) {
+        const bool inside = b.hasLooseBox && b.looseMin.x() <= lo.x() && b.looseMin.y() <= lo.y() &&
+                            b.looseMin.z() <= lo.z() && hi.x() <= b.looseMax.x() &&
+                            hi.y() <= b.looseMax.y() && hi.z() <= b.looseMax.z();
+        if (!inside) {
+            const btVector3 margin(kLooseMargin, kLooseMargin, kLooseMargin);
+            b.looseMin = lo - margin;
+            b.looseMax = hi + margin;
+            b.hasLooseBox = true;
+            world.getBroadphase()->setAabb(b.object->getBroadphaseHandle(), b.looseMin, b.looseMax,
+                                           world.getDispatcher());
+        }
+    }
     c.queryable = true;
 }
 
