@@ -25,6 +25,7 @@
 #include "services/AdManager.h"
 #include "ui/WindowMgr.h"
 #include "ui/windows/BuildItem.h"
+#include "ui/windows/CashWindow.h"
 #include "ui/windows/DiamondBoxWindow.h"
 #include "ui/windows/GameWindow.h"
 #include "ui/windows/LevelupWindow.h"
@@ -109,7 +110,9 @@ void Autoplay::Act() {
     if (Busy() || !Ready())
         return;
     // A pop-up left open covers the HUD: it is dealt with first.
-    if (const auto* w = UpgradeWindow::Instance(); w && w->hasOpen)
+    if (const auto* c = CashWindow::Instance(); c && c->hasOpen)
+        step = Step::CollectCash;
+    else if (const auto* w = UpgradeWindow::Instance(); w && w->hasOpen)
         step = Step::CloseUpgrades;
     else if (const auto* l = LevelupWindow::Instance(); l && l->hasOpen)
         step = Step::CollectLevelUp;
@@ -152,6 +155,12 @@ Autoplay::Outcome Autoplay::Begin(Step s) {
     GameWindow* hud = GameWindow::Instance();
     GameMgr& game = *GameMgr::Instance();
     switch (s) {
+        case Step::CollectCash: {
+            CashWindow* w = CashWindow::Instance();
+            const bool open = w && w->hasOpen;
+            pending = {s};
+            return Collect(w, open ? w->btnAd : nullptr, open ? w->btnNo : nullptr);
+        }
         case Step::Land:
             return PressCard(hud->land, s);
         case Step::Build:

@@ -35,7 +35,9 @@ class World;
 // what is on top at that point takes it. A pop-up is collected with its ad
 // button when a rewarded ad is ready (the autoplay waits for the ad to end),
 // otherwise with its plain button. It does not fish and leaves the speed
-// offer and the flying bonus alone.
+// offer and the flying bonus alone; the bonus flies over the HUD, and when a
+// tap meant for a card meets it on the way, the next round first collects
+// (or declines) the bonus's pop-up as any player would.
 //
 // A round's taps land one after another, two frames each (the finger goes
 // down, then up), so a round spans a few frames after it starts.
@@ -86,6 +88,7 @@ class Autoplay : public engine::Component {
 
   private:
     enum class Step {
+        CollectCash,  // a flying bonus tapped by chance (it flies over the HUD)
         Land,
         Build,
         Survivors,

@@ -17,7 +17,9 @@
 #include "game/WaveMgr.h"
 #include "game/World.h"
 #include "src/game/GameBootFixture.h"
+#include "ui/WindowMgr.h"
 #include "ui/windows/BuildItem.h"
+#include "ui/windows/CashWindow.h"
 #include "ui/windows/DiamondBoxWindow.h"
 #include "ui/windows/GameWindow.h"
 #include "ui/windows/LevelupWindow.h"
@@ -300,6 +302,17 @@ TEST_F(AutoplayTest, ABoxIsTappedThroughTheTouchSurfaceAndItsPopupClosed) {
     EXPECT_EQ(box->State, EnumResObjState::Collected);
     ASSERT_NE(DiamondBoxWindow::Instance(), nullptr) << "the tap opened its pop-up";
     EXPECT_FALSE(DiamondBoxWindow::Instance()->hasOpen);
+}
+
+TEST_F(AutoplayTest, AFlyingBonusPopupOverTheHudIsClosedBeforeTheCardsArePressed) {
+    // As when the flying bonus passes under a tap meant for a card.
+    WindowMgr::Instance().OpenWindow<CashWindow>();
+    ASSERT_TRUE(CashWindow::Instance()->hasOpen);
+    BuildObj* firstLand = Island().GetNextBuildObj(1, true);
+    Own(firstLand->WoodNeed, firstLand->StoneNeed, firstLand->SandNeed);
+    Play();
+    EXPECT_FALSE(CashWindow::Instance()->hasOpen);
+    EXPECT_TRUE(firstLand->Unlocked()) << "the same round goes on to the cards";
 }
 
 }  // namespace
