@@ -6,6 +6,10 @@
 #include "boot/Autoplay.h"
 #include "boot/StateReport.h"
 #include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
+#include "engine/sdk/LocalAdKit.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "game/BuildObj.h"
 #include "game/GameMgr.h"
 #include "game/ResObj.h"
@@ -13,6 +17,12 @@
 #include "game/WaveMgr.h"
 #include "game/World.h"
 #include "src/game/GameBootFixture.h"
+#include "ui/WindowMgr.h"
+#include "ui/windows/BuildItem.h"
+#include "ui/windows/CashWindow.h"
+#include "ui/windows/DiamondBoxWindow.h"
+#include "ui/windows/GameWindow.h"
+#include "ui/windows/LevelupWindow.h"
 
 namespace island {
 namespace {
@@ -22,7 +32,25 @@ class AutoplayTest : public GameBootTest {
     void SetUp() override {
         GameBootTest::SetUp();
         Boot();
+        // No ads unless a test asks for them: the plain rewards.
+        Kit().Settings().fill = false;
+        RunFor(0.6);  // the loading screen has faded out and lets presses through
         autoplay = engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
+    }
+    static engine::sdk::LocalAdKit& Kit() { return *engine::sdk::LocalAdKit::Current(); }
+    // One round, now, played to its end: its taps land in the frames after.
+    void Play() {
+        autoplay->Act();
+        for (int i = 0; i < 60 * 60 && autoplay->Busy(); ++i)
+            Step(1);
+        ASSERT_FALSE(autoplay->Busy()) << "the round never ended";
+    }
+    // Frames until `done` holds (at most a minute).
+    template <class F>
+    void StepUntil(F done) {
+        for (int i = 0; i < 60 * 60 && !done(); ++i)
+            Step(1);
+        ASSERT_TRUE(done());
     }
     static GameMgr& Game() { return *GameMgr::Instance(); }
     static World& Island() { return *SceneMgr::Instance()->CurWorld(); }
@@ -52,7 +80,7 @@ TEST_F(AutoplayTest, TheLandOfferComesFirstAndEachCardMovesOnToItsNextOffer) {
     // Enough for the first tile and the first object, not a coin more.
     Own(firstLand->WoodNeed + firstBuild->WoodNeed, firstLand->StoneNeed + firstBuild->StoneNeed,
         firstLand->SandNeed + firstBuild->SandNeed);
-    autoplay->Act();
+    Play();
     ASSERT_EQ(Kinds(), (std::vector{Kind::Land, Kind::Build}));
     EXPECT_EQ(autoplay->Purchases()[0].id, firstLand->Id);
     EXPECT_EQ(autoplay->Purchases()[0].sand, firstLand->SandNeed);
@@ -67,7 +95,7 @@ TEST_F(AutoplayTest, TheLandOfferComesFirstAndEachCardMovesOnToItsNextOffer) {
     ASSERT_GT(land->SandNeed, 0);
     ASSERT_GT(build->SandNeed, 0);
     Own(100, 100, land->SandNeed);
-    autoplay->Act();
+    Play();
     EXPECT_EQ(Kinds(), (std::vector{Kind::Land, Kind::Build, Kind::Land}));
     EXPECT_TRUE(land->Unlocked());
     EXPECT_FALSE(build->Unlocked());
@@ -89,7 +117,7 @@ TEST_F(AutoplayTest, UpgradesAreBoughtSurvivorsFirstThenWorkerSpeedThenWaves) {
         FreshStore();
         SetUp();
         Own(0, 0, 0, c.diamonds);
-        autoplay->Act();
+        Play();
         EXPECT_EQ(Kinds(), c.bought) << c.diamonds;
         EXPECT_EQ(Game().Diamond->Value(), c.left) << c.diamonds;
         for (const auto& p : autoplay->Purchases()) {
@@ -102,11 +130,11 @@ TEST_F(AutoplayTest, UpgradesAreBoughtSurvivorsFirstThenWorkerSpeedThenWaves) {
 TEST_F(AutoplayTest, ALevelUpTakesTheLevelUpRewardAndTheLevel) {
     Own(0, 0, 0);
     Game().Exp->SetValue(Game().ExpNeed() - 1);
-    autoplay->Act();
+    Play();
     EXPECT_EQ(Game().Level->Value(), 1);
 
     Game().Exp->SetValue(Game().ExpNeed() + 30);
-    autoplay->Act();
+    Play();
     EXPECT_EQ(Game().Level->Value(), 2);
     EXPECT_EQ(Game().Exp->Value(), 0);
     EXPECT_EQ(autoplay->LevelUps(), 1);
@@ -124,7 +152,7 @@ TEST_F(AutoplayTest, DiamondBoxesAreTappedOnceTheyWaitAtTheShore) {
     ASSERT_NE(drifting, nullptr);
     ASSERT_EQ(waiting->State, EnumResObjState::CanCollect);
     const long long before = BuildStateReport()["diamondsBySource"]["popup"];
-    autoplay->Act();
+    Play();
     EXPECT_EQ(autoplay->BoxesTapped(), 1);
     ASSERT_EQ(waves.Boxes().size(), 1u);
     EXPECT_EQ(waves.Boxes()[0], drifting);
@@ -134,6 +162,7 @@ TEST_F(AutoplayTest, DiamondBoxesAreTappedOnceTheyWaitAtTheShore) {
 
 TEST_F(AutoplayTest, ItPlaysOnceASimulatedSecond) {
     Own(100000000, 100000000, 100000000);
+    const double start = engine::Engine::Current().GetTime().realtimeSinceStartup;
     RunFor(3.5);
     int land = 0;
     double last = 0;
@@ -143,18 +172,19 @@ TEST_F(AutoplayTest, ItPlaysOnceASimulatedSecond) {
         last = p.time;
     }
     EXPECT_EQ(land, 3);
-    EXPECT_NEAR(autoplay->Purchases().back().time, 3.0, 0.1);
+    // The third round's taps land a few frames after it starts.
+    EXPECT_NEAR(autoplay->Purchases().back().time - start, 3.0, 0.1);
 }
 
 TEST_F(AutoplayTest, AnOfferUnlockedBehindTheCardsBackIsPassedOver) {
     Own(0, 0, 0);
-    autoplay->Act();  // the cards take their offers
+    Play();  // the cards take their offers
     BuildObj* offered = Island().GetNextBuildObj(1, true);
     offered->IsUnlock->SetValue(true);
     BuildObj* next = Island().GetNextBuildObj(1, true);
     ASSERT_NE(next, offered);
     Own(0, 1000, 1000);
-    autoplay->Act();
+    Play();
     ASSERT_FALSE(autoplay->Purchases().empty());
     EXPECT_EQ(autoplay->Purchases()[0].id, next->Id);
 }
@@ -201,6 +231,88 @@ TEST_F(AutoplayTest, TheReportLeavesOpenWhatIsNotDone) {
     EXPECT_TRUE(report["landDoneAt"].is_null());
     EXPECT_TRUE(report["stages"][0]["doneAt"].is_null());
     EXPECT_EQ(report["spent"]["diamond"], 0);
+}
+
+TEST_F(AutoplayTest, ItBuysByTappingTheCardsThroughTheEventSystem) {
+    BuildObj* firstLand = Island().GetNextBuildObj(1, true);
+    ASSERT_NE(firstLand, nullptr);
+    engine::Button* card = GameWindow::Instance()->land->btnBuild;
+    ASSERT_NE(card, nullptr);
+    int clicks = 0;
+    card->onClick().AddListener([&clicks] { ++clicks; });
+    Own(firstLand->WoodNeed, firstLand->StoneNeed, firstLand->SandNeed);
+
+    // With the UI's event system off, a finger presses nothing.
+    engine::EventSystem::Current()->SetEnabled(false);
+    Play();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(firstLand->Unlocked());
+    EXPECT_TRUE(autoplay->Purchases().empty());
+
+    engine::EventSystem::Current()->SetEnabled(true);
+    Play();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(firstLand->Unlocked());
+    ASSERT_EQ(Kinds(), (std::vector{Kind::Land}));
+    EXPECT_GE(autoplay->Taps(), 1);
+}
+
+TEST_F(AutoplayTest, TheLevelUpPopupItOpensIsClosedByAPressOnItsButton) {
+    Own(0, 0, 0);
+    engine::Button* levelUp = GameWindow::Instance()->btnLevelUp;
+    ASSERT_NE(levelUp, nullptr);
+    int levelUpClicks = 0;
+    levelUp->onClick().AddListener([&levelUpClicks] { ++levelUpClicks; });
+    Game().Exp->SetValue(Game().ExpNeed());
+    autoplay->Act();
+    StepUntil([] { return LevelupWindow::Instance() && LevelupWindow::Instance()->hasOpen; });
+    EXPECT_EQ(levelUpClicks, 1);
+    int collectClicks = 0;
+    LevelupWindow::Instance()->btnNo->onClick().AddListener([&collectClicks] { ++collectClicks; });
+    StepUntil([this] { return !autoplay->Busy(); });
+    EXPECT_EQ(collectClicks, 1);
+    EXPECT_FALSE(LevelupWindow::Instance()->hasOpen);
+    EXPECT_EQ(Game().Level->Value(), 2);
+    EXPECT_EQ(autoplay->LevelUps(), 1);
+}
+
+TEST_F(AutoplayTest, WithAnAdReadyItWatchesThePopupsAdAndTakesTheLargerReward) {
+    Own(0, 0, 0);
+    Kit().Settings().fill = true;
+    Kit().Settings().loadSeconds = 0.1f;
+    Kit().Settings().adSeconds = 1.f;
+    StepUntil([] { return Kit().IsRewardedAdReady(); });
+    Game().Exp->SetValue(Game().ExpNeed());
+    Play();
+    EXPECT_EQ(autoplay->AdsWatched(), 1);
+    EXPECT_EQ(Kit().Counts().rewarded, 1u);
+    EXPECT_FALSE(LevelupWindow::Instance()->hasOpen) << "the ad's reward closed it";
+    EXPECT_EQ(Game().Level->Value(), 2);
+    RunFor(1.3);  // the diamonds' flight
+    EXPECT_EQ(BuildStateReport()["diamondsBySource"]["popup"], 3 * (5 * 1 + 15));
+}
+
+TEST_F(AutoplayTest, ABoxIsTappedThroughTheTouchSurfaceAndItsPopupClosed) {
+    Own(0, 0, 0);
+    ResObj* box = WaveMgr::Instance()->AddFloat(true, true);
+    ASSERT_NE(box, nullptr);
+    RunFor(1.2);  // grown to its size
+    Play();
+    EXPECT_EQ(autoplay->BoxesTapped(), 1);
+    EXPECT_EQ(box->State, EnumResObjState::Collected);
+    ASSERT_NE(DiamondBoxWindow::Instance(), nullptr) << "the tap opened its pop-up";
+    EXPECT_FALSE(DiamondBoxWindow::Instance()->hasOpen);
+}
+
+TEST_F(AutoplayTest, AFlyingBonusPopupOverTheHudIsClosedBeforeTheCardsArePressed) {
+    // As when the flying bonus passes under a tap meant for a card.
+    WindowMgr::Instance().OpenWindow<CashWindow>();
+    ASSERT_TRUE(CashWindow::Instance()->hasOpen);
+    BuildObj* firstLand = Island().GetNextBuildObj(1, true);
+    Own(firstLand->WoodNeed, firstLand->StoneNeed, firstLand->SandNeed);
+    Play();
+    EXPECT_FALSE(CashWindow::Instance()->hasOpen);
+    EXPECT_TRUE(firstLand->Unlocked()) << "the same round goes on to the cards";
 }
 
 }  // namespace
