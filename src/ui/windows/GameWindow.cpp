@@ -358,11 +358,12 @@ void GameWindow::ShowBtn() {
     if (!AdManager::Instance().IsRewardADReady() || (boost && boost->IsReward()))
         return;
     Show(btnSpeed, true);
-    TimerUpdate::Instance()->AddTimer(std::make_shared<Timer>(
-        SpeedOfferShown, Timer::Handler([self = engine::Ref<GameWindow>(this)] {
-            if (GameWindow* w = self.Get())
-                w->HideSpeedOffer();
-        })));
+    // One timer for every offer: the window lives for the whole game.
+    if (!speedOfferTimer)
+        speedOfferTimer = std::make_shared<Timer>(
+            SpeedOfferShown, Timer::Handler::Bind<&GameWindow::HideSpeedOffer>(this));
+    TimerUpdate::Instance()->RemoveTimer(speedOfferTimer.get());  // an offer still up starts again
+    TimerUpdate::Instance()->AddTimer(speedOfferTimer);
 }
 
 void GameWindow::HideSpeedOffer() {

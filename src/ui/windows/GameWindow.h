@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/BaseSend.h"
+#include "core/Timer.h"
 #include "engine/tween/Tween.h"
 #include "ui/BaseWindowWrapper.h"
 
@@ -129,6 +130,8 @@ class GameWindow : public BaseWindowWrapper<GameWindow> {
     void ShowFly();
 
   private:
+    std::shared_ptr<Timer> speedOfferTimer;  // hides the speed offer; made at the first offer
+
     void OnWoodChange(int value);
     void OnStoneChange(int value);
     void OnSandChange(int value);
