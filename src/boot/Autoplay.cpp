@@ -146,7 +146,7 @@ void Autoplay::Run() {
         }
         waited = 0.f;
         step = step == Step::CollectBox ? Step::Boxes
-               : step == Step::Boxes    ? Step::Done
+               : step == Step::Boxes    ? Step::Speed
                                         : static_cast<Step>(static_cast<int>(step) + 1);
     }
 }
@@ -213,6 +213,14 @@ Autoplay::Outcome Autoplay::Begin(Step s) {
             pending = {s};
             return Collect(w, open ? w->btnAd : nullptr, open ? w->btnClose : nullptr);
         }
+        case Step::Speed:
+            if (!AdManager::Instance().IsRewardADReady())
+                return Outcome::Next;
+            pending = {s};
+            return Press(hud->btnSpeed);
+        case Step::Fly:
+            pending = {s};
+            return Press(hud->btnFly);
         case Step::Done:
             break;
     }
@@ -242,6 +250,8 @@ void Autoplay::Settle() {
             }
             break;
         case Step::OpenUpgrades:
+        case Step::Speed:
+        case Step::Fly:
             break;
         case Step::LevelUp:
             levelBefore = pending.level;  // counted once the pop-up is collected

@@ -100,6 +100,8 @@ class Autoplay : public engine::Component {
         CollectLevelUp,
         Boxes,
         CollectBox,
+        Speed,  // the speed-boost offer, while it is shown and an ad is ready
+        Fly,    // the flying bonus; its cash pop-up is collected at the next round
         Done
     };
     enum class Outcome { Pressed, Wait, Next };

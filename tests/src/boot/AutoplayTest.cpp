@@ -13,6 +13,7 @@
 #include "game/BuildObj.h"
 #include "game/GameMgr.h"
 #include "game/ResObj.h"
+#include "game/RewardMgr.h"
 #include "game/SceneMgr.h"
 #include "game/WaveMgr.h"
 #include "game/World.h"
@@ -313,6 +314,27 @@ TEST_F(AutoplayTest, AFlyingBonusPopupOverTheHudIsClosedBeforeTheCardsArePressed
     Play();
     EXPECT_FALSE(CashWindow::Instance()->hasOpen);
     EXPECT_TRUE(firstLand->Unlocked()) << "the same round goes on to the cards";
+}
+
+TEST_F(AutoplayTest, TheSpeedOfferAndTheFlyingBonusArePressedWhenTheyShow) {
+    Own(0, 0, 0);
+    Kit().Settings().fill = true;
+    Kit().Settings().loadSeconds = 0.1f;
+    Kit().Settings().adSeconds = 1.f;
+    GameWindow* hud = GameWindow::Instance();
+    StepUntil([&] { return hud->btnSpeed->gameObject().ActiveInHierarchy(); });  // 40 s in
+    Play();
+    RunFor(1.5);  // the ad plays and pays
+    EXPECT_TRUE(RewardMgr::Instance().GetRewardData(RewardType::DoubleSpeed)->IsReward());
+    EXPECT_FALSE(hud->btnSpeed->gameObject().ActiveInHierarchy());
+
+    StepUntil([&] { return hud->btnFly->gameObject().ActiveInHierarchy(); });  // 60 s in
+    Play();
+    ASSERT_NE(CashWindow::Instance(), nullptr);
+    EXPECT_TRUE(CashWindow::Instance()->hasOpen) << "the bonus opens its cash pop-up";
+    Play();  // the next round watches its ad
+    RunFor(1.5);
+    EXPECT_FALSE(CashWindow::Instance()->hasOpen);
 }
 
 }  // namespace
