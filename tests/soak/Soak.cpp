@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/ObjectPool.h"
+#include "boot/Autoplay.h"
 #include "boot/GameApp.h"
 #include "boot/StateReport.h"
 #include "core/Send.h"
@@ -229,10 +230,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::HeadlessDriver driver(*game, 60.f);
-    // The autoplayer presses the cards once the game has one. Until then the
-    // soak stands in for a player only where the game needs one to stay
-    // bounded: once a minute it taps the diamond boxes waiting on the sea
-    // (nothing else ever takes them away).
+    // The steady player of `island sim --autoplay` plays the whole soak. Once
+    // a minute the soak also taps the diamond boxes waiting where the camera
+    // does not show them (a person would pan to them; nothing else ever takes
+    // them away), and the player collects their pop-ups.
+    engine::GameObject::Create("Autoplay")->AddComponent<island::Autoplay>();
     Invariants invariants;
     const int minutes = static_cast<int>(std::lround(o.hours * 60));
     const int baselineMinute = static_cast<int>(std::lround(o.baselineMinutes));
