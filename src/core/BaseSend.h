@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <any>
 #include <array>
-#include <deque>
 #include <map>
 #include <span>
 #include <vector>
 
+#include "core/ListenerSnapshot.h"
 #include "core/Singleton.h"
 #include "engine/object/Delegate.h"
 
@@ -49,29 +49,8 @@ class BaseSend : public Singleton<K> {
         auto it = broadcastTable.find(type);
         if (it == broadcastTable.end() || it->second.empty())
             return;
-        // Snapshot buffers are kept per nesting depth and reused, so a steady
-        // game sends without touching the heap.
-        if (depth == snapshots.size())
-            snapshots.emplace_back();
-        auto& snapshot = snapshots[depth];
-        snapshot.assign(it->second.begin(), it->second.end());
-        ++depth;
-        struct Leave {
-            BaseSend* self;
-            std::vector<BroadcastCallBack>* snap;
-            ~Leave() {
-                snap->clear();
-                --self->depth;
-            }
-        } leave{this, &snapshot};
-        for (std::size_t i = 0; i < snapshot.size(); ++i)
-            snapshot[i](payload);
+        InvokeSnapshot(it->second, payload);
     }
-
-  private:
-    std::deque<std::vector<BroadcastCallBack>>
-        snapshots;  // deque: nested sends keep outer references valid
-    std::size_t depth = 0;
 };
 
 }  // namespace island

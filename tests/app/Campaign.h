@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,20 @@
 #include <vector>
 
 namespace campaign {
+
+// The last flush number a save probe reported on stderr ("probe flushed N"),
+// 0 when it reported none.
+inline int LastFlushed(const std::string& err) {
+    int last = 0;
+    std::istringstream in(err);
+    std::string line;
+    while (std::getline(in, line)) {
+        int n = 0;
+        if (std::sscanf(line.c_str(), "probe flushed %d", &n) == 1)
+            last = n;
+    }
+    return last;
+}
 
 struct Run {
     std::vector<std::string> args;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Campaign.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/runtime/DateTime.h"
@@ -343,18 +344,6 @@ TEST_F(IslandCliTest, HelpSaysWhereTheSaveIsKeptWithoutADataFolder) {
     EXPECT_NE(play.out.find("--gl"), std::string::npos) << play.out;
 }
 
-int LastFlushed(const std::string& err) {
-    int last = 0;
-    std::istringstream in(err);
-    std::string line;
-    while (std::getline(in, line)) {
-        int n = 0;
-        if (std::sscanf(line.c_str(), "probe flushed %d", &n) == 1)
-            last = n;
-    }
-    return last;
-}
-
 TEST_F(IslandCliTest, KillingTheGameAtAnyMomentLeavesTheLastWholeFlush) {
     const auto data = tmp.Path() / "data";
     const std::string out = (tmp.Path() / "kill-out.txt").string();
@@ -370,7 +359,7 @@ TEST_F(IslandCliTest, KillingTheGameAtAnyMomentLeavesTheLastWholeFlush) {
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        const int reported = LastFlushed(ReadAll(err));
+        const int reported = campaign::LastFlushed(ReadAll(err));
         if (!std::filesystem::exists(engine::DataFolder::PrefsFile(data))) {
             // Killed before the game made its store: nothing was ever flushed.
             EXPECT_EQ(reported, 0) << "kill " << i;

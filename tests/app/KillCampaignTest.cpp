@@ -21,18 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int LastFlushed(const std::string& err) {
-    int last = 0;
-    std::istringstream in(err);
-    std::string line;
-    while (std::getline(in, line)) {
-        int n = 0;
-        if (std::sscanf(line.c_str(), "probe flushed %d", &n) == 1)
-            last = n;
-    }
-    return last;
-}
-
 bool HasAutoplay(const fs::path& scratch) {
     campaign::Run help{{"sim", "--help"}, {}, scratch / "help-out.txt", scratch / "help-err.txt"};
     pid_t pid = campaign::Start(help);
@@ -80,7 +68,7 @@ TEST(KillCampaignTest, EveryStartAfterAKillReadsTheLastWholeFlush) {
             ++done;
             const fs::path data = tmp.Path() / ("data" + std::to_string(f));
             const int reported =
-                LastFlushed(campaign::Slurp(runs[static_cast<std::size_t>(f)].errFile));
+                campaign::LastFlushed(campaign::Slurp(runs[static_cast<std::size_t>(f)].errFile));
             const fs::path file = engine::DataFolder::PrefsFile(data);
             if (!fs::exists(file)) {
                 ++neverFlushed;
