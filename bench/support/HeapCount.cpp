@@ -36,9 +36,11 @@ long long HeapAllocations() {
 }
 
 namespace {
-std::size_t TweenSlots() {
+// Slots and value blocks of the tween pool: each grows only when more tweens
+// are alive at once than ever before.
+std::uint64_t TweenSlots() {
     const engine::TweenSystem* tweens = engine::TweenSystem::TryCurrent();
-    return tweens ? tweens->PoolSize() : 0;
+    return (tweens ? tweens->PoolSize() : 0) + engine::detail::TweenValue::BlocksMade();
 }
 }  // namespace
 
@@ -50,7 +52,7 @@ void StepFramesCountingAllocations(benchmark::State& state, engine::HeadlessDriv
     for (auto _ : state) {
         const long long heap = HeapAllocations();
         const std::uint64_t made = pool ? pool->instancesMade : 0;
-        const std::size_t slots = TweenSlots();
+        const std::uint64_t slots = TweenSlots();
         driver.Step(1);
         // A frame in which the object pool or the tween pool grew pays for
         // the new instance or slot; that is growth, not the steady cost of

@@ -15,6 +15,7 @@ struct FreeBlock {
     FreeBlock* next;
 };
 FreeBlock* freeBlocks[kClasses] = {};
+std::uint64_t blocksMade = 0;
 
 std::size_t ClassOf(std::size_t size) {
     return (std::max(size, sizeof(FreeBlock)) + kStep - 1) / kStep - 1;
@@ -24,13 +25,16 @@ std::size_t ClassOf(std::size_t size) {
 
 void* TweenValue::operator new(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (c >= kClasses)
-        return ::operator new(size);
-    if (FreeBlock* b = freeBlocks[c]) {
+    if (FreeBlock* b = c < kClasses ? freeBlocks[c] : nullptr) {
         freeBlocks[c] = b->next;
         return b;
     }
-    return ::operator new((c + 1) * kStep);
+    ++blocksMade;
+    return ::operator new(c < kClasses ? (c + 1) * kStep : size);
+}
+
+std::uint64_t TweenValue::BlocksMade() {
+    return blocksMade;
 }
 
 void TweenValue::operator delete(void* block, std::size_t size) {

@@ -27,6 +27,9 @@ class TweenValue {
     // heap once it has warmed up. Main thread only, like every tween.
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size);
+    // Blocks ever taken from the heap: grows only while more values are alive
+    // at once than ever before.
+    static std::uint64_t BlocksMade();
     virtual void Capture() = 0;  // the tween starts: remember the start value
     virtual void Apply(float eased) = 0;
 };
