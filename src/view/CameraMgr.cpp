@@ -8,6 +8,7 @@
 
 #include "core/Send.h"
 #include "engine/log/Log.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/SceneMgr.h"
@@ -26,11 +27,17 @@ void CameraMgr::Init() {
     // 2.
     Send::RegisterMsg(SendType::BuildUnlock,
                       BroadcastCallBack::Bind<&CameraMgr::OnBuildUnlock>(this));
-    // 3. Narrow phones see the wide pose from further back.
+    // 3. Narrow phones see the wide pose from further back; wide screens
+    // (tablets) see both poses from closer in, as the width they show grows.
     const float ratio =
         static_cast<float>(engine::Screen::Height()) / static_cast<float>(engine::Screen::Width());
     if (ratio >= TallScreenRatio && highPos != lowPos)
         highPos += glm::normalize(highPos - lowPos) * TallScreenPush;
+    if (ratio > 0.f && ratio < WideScreenRatio) {
+        const float share = std::max(MinCloser, std::pow(ratio / WideScreenRatio, WideScreenPull));
+        lowPos = Closer(lowPos, lowRot, share);
+        highPos = Closer(highPos, highRot, share);
+    }
     isInit = true;
     // 4.
     RefreshHeight();
@@ -38,6 +45,14 @@ void CameraMgr::Init() {
 
 void CameraMgr::OnBuildUnlock(Payload) {
     RefreshHeight();
+}
+
+glm::vec3 CameraMgr::Closer(const glm::vec3& pos, const glm::vec3& rot, float share) {
+    const glm::vec3 forward = engine::QuatFromEuler(rot) * glm::vec3(0.f, 0.f, 1.f);
+    if (forward.y > -1e-3f || pos.y <= GroundY)
+        return pos;  // looking at no ground: nothing to come closer to
+    const glm::vec3 focus = pos + forward * ((GroundY - pos.y) / forward.y);
+    return focus + (pos - focus) * share;
 }
 
 float CameraMgr::BlendOf(float progress) {

@@ -19,6 +19,14 @@ class CameraMgr : public SingletonMonoBehavior<CameraMgr> {
     static constexpr float TallScreenRatio = 2.0f;  // height / width from which...
     static constexpr float TallScreenPush = 3.0f;   // ...the high pose backs off this far
     static constexpr float RiseBump = 0.35f;        // how much faster the camera rises early
+    // Screens wider than a 9:16 phone (height / width under this) see both
+    // poses from closer in, at (ratio / this)^WideScreenPull of the distance,
+    // so the island keeps most of its share of the width and stays clear of
+    // the HUD above and below...
+    static constexpr float WideScreenRatio = 16.f / 9.f;
+    static constexpr float WideScreenPull = 0.8f;
+    static constexpr float MinCloser = 0.7f;  // ...but no closer than this share of the way
+    static constexpr float GroundY = -0.7f;   // the land's top, where the poses look
 
     // Poses, from the scene (these are the defaults).
     glm::vec3 lowPos{-20.88f, 14.13f, -20.38f};  // no land unlocked
@@ -46,6 +54,9 @@ class CameraMgr : public SingletonMonoBehavior<CameraMgr> {
     // clamp(p + 0.35 sin(pi p), 0, 1).
     static float BlendOf(float progress);
     glm::vec3 CurEuler() const { return curEuler; }
+    // `pos` moved towards the point of the ground it looks at (Euler degrees
+    // `rot`), to `share` of its distance.
+    static glm::vec3 Closer(const glm::vec3& pos, const glm::vec3& rot, float share);
 
     void PointerDown(const glm::vec3& mousePosition);
     void PointerPress(const glm::vec3& mousePosition);

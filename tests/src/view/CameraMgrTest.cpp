@@ -1,4 +1,5 @@
 #include <cmath>
+#include <tuple>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -7,6 +8,7 @@
 #include "boot/GameApp.h"
 #include "core/Send.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
@@ -122,6 +124,33 @@ TEST_F(CameraMgrTest, ATallScreenPutsTheHighPoseThreeUnitsFurtherOut) {
         const glm::vec3 out = glm::normalize(kHighPos - kLowPos);
         ExpectNear(CameraMgr::Instance()->highPos, kHighPos + out * s.push);
         EXPECT_EQ(CameraMgr::Instance()->lowPos, kLowPos);
+    }
+}
+
+// Where a pose's view ray meets the land's top.
+glm::vec3 GroundFocus(const glm::vec3& pos, const glm::vec3& rot) {
+    const glm::vec3 forward = engine::QuatFromEuler(rot) * glm::vec3(0.f, 0.f, 1.f);
+    return pos + forward * ((CameraMgr::GroundY - pos.y) / forward.y);
+}
+
+TEST_F(CameraMgrTest, AWideScreenSeesBothPosesFromCloserInLookingAtTheSameGround) {
+    struct Case {
+        int width, height;
+        float share;  // of each pose's distance to the ground it looks at
+    };
+    for (const Case s : {Case{1080, 1920, 1.f}, Case{1536, 2048, 0.7944f},
+                         Case{1200, 1920, 0.9192f}, Case{2048, 1536, 0.7f}}) {
+        SCOPED_TRACE(s.width);
+        TearDown();
+        SetUp();
+        engine::Screen::SetSize(s.width, s.height);
+        const CameraMgr& rig = Boot();
+        for (const auto& [pos, rot, original] : {std::tuple{rig.lowPos, rig.lowRot, kLowPos},
+                                                 std::tuple{rig.highPos, rig.highRot, kHighPos}}) {
+            const glm::vec3 focus = GroundFocus(original, rot);
+            ExpectNear(GroundFocus(pos, rot), focus, 1e-3f);
+            EXPECT_NEAR(glm::length(pos - focus) / glm::length(original - focus), s.share, 1e-4f);
+        }
     }
 }
 
