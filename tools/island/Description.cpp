@@ -93,6 +93,29 @@ Description Read(const Json& doc) {
             throw BadField("map rows should be strings");
         d.map.push_back(row.get<std::string>());
     }
+    if (const auto it = doc.find("ground"); it != doc.end()) {
+        for (const Json& row : *it) {
+            if (!row.is_string())
+                throw BadField("ground rows should be strings");
+            d.ground.push_back(row.get<std::string>());
+        }
+    }
+    if (const auto it = doc.find("zones"); it != doc.end()) {
+        for (const auto& [key, z] : it->items()) {
+            if (key.size() != 1)
+                throw BadField("zones: \"" + key + "\" should be one character");
+            Zone zone;
+            for (const Json& n : z.value("meshes", Json::array()))
+                zone.meshes.push_back(n.get<std::string>());
+            for (const Json& t : z.value("types", Json::array())) {
+                if (BuildTypeIndex(t.get<std::string>()) < 1)
+                    throw BadField("zones." + key + ": \"" + t.get<std::string>() +
+                                   "\" is not a build type");
+                zone.types.push_back(t.get<std::string>());
+            }
+            d.zones[key[0]] = std::move(zone);
+        }
+    }
     if (const auto it = doc.find("costCurve"); it != doc.end()) {
         d.costBase = Number(*it, "base", d.costBase, "costCurve");
         if (const auto g = it->find("growth"); g != it->end() && g->is_array()) {

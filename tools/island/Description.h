@@ -56,14 +56,24 @@ struct CameraPlan {
     float fieldOfView = 60.f;
 };
 
+// A kind of ground a tile can be (the `ground` map's character): the looks
+// its tiles take and the build types that gather there first.
+struct Zone {
+    std::vector<std::string> meshes;  // by a hash of the cell, as "Sand"'s
+    std::vector<std::string> types;   // build types placed here before elsewhere
+};
+
 // The compact description of the island (tools/island/island.json).
 struct Description {
     glm::ivec2 originCell{0};       // column, row of the cell placed at originPosition
     glm::vec3 originPosition{0.f};  // its centre; y is the land's reference height
     float tileSize = 3.f;
     std::vector<std::string> map;  // rows, north first
-    float costBase = 30.f;         // the cost of stage 1
-    float costGrowth = 1.7f;       // each stage costs this much more than the one before
+    // Optional, rows as `map`: the zone of each land cell (a key of `zones`).
+    std::vector<std::string> ground;
+    std::map<char, Zone> zones;
+    float costBase = 30.f;    // the cost of stage 1
+    float costGrowth = 1.7f;  // each stage costs this much more than the one before
     // Or, when given, the growth into stage 2, 3, ... in turn; the last one
     // goes on for any stage after.
     std::vector<float> costGrowths;

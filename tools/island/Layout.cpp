@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 namespace layout {
 
@@ -18,6 +21,12 @@ constexpr int kMinStageObjects = 3, kMaxStageObjects = 6;
 constexpr int kMinTiles = 45, kMinObjects = 60;
 constexpr int kMinFires = 4, kMinFish = 3;
 constexpr int kSlotsPerTile = 4;
+// A bridge is a jetty: its foot this far from its tile's centre, towards the
+// sea, its deck running out over the water.
+constexpr float kJettyFoot = 0.36f;  // of the tile's size
+// Huts and arbors, the widest things, stand a little nearer the middle so
+// that they keep to their tile.
+constexpr float kBigInset = 0.8f;
 
 // A well-stirred whole number from a few small ones: the same on every
 // machine, so the island looks the same wherever it is generated.
@@ -80,10 +89,22 @@ void ReadMap(const Description& d, Island& island, std::vector<std::string>& err
                          glm::vec3(static_cast<float>(t.cell.x - d.originCell.x) * d.tileSize, 0.f,
                                    static_cast<float>(d.originCell.y - t.cell.y) * d.tileSize);
             // Tile looks are spread by the cell, so a tile keeps its look
-            // when the map grows elsewhere.
-            t.mesh = MeshFor(
-                d, "Sand",
-                Stir(static_cast<std::uint32_t>(t.cell.x), static_cast<std::uint32_t>(t.cell.y)));
+            // when the map grows elsewhere; a zone's tiles take its looks.
+            const std::uint32_t pick =
+                Stir(static_cast<std::uint32_t>(t.cell.x), static_cast<std::uint32_t>(t.cell.y));
+            t.mesh = MeshFor(d, "Sand", pick);
+            if (row < d.ground.size() && col < d.ground[row].size()) {
+                t.zone = d.ground[row][col];
+                const auto zone = d.zones.find(t.zone);
+                if (zone == d.zones.end())
+                    errors.push_back(
+                        fmt::format("ground row {} column {}: '{}' is no zone", row, col, t.zone));
+                else if (!zone->second.meshes.empty())
+                    t.mesh = zone->second.meshes[pick % zone->second.meshes.size()];
+            } else if (!d.ground.empty()) {
+                errors.push_back(
+                    fmt::format("ground row {} column {}: land with no zone", row, col));
+            }
             if (static_cast<int>(island.stages.size()) <= stage)
                 island.stages.resize(stage + 1);
             island.stages[stage].tiles.push_back(static_cast<int>(island.tiles.size()));
@@ -136,22 +157,124 @@ void PriceLand(const Description& d, Island& island, const StagePlan& plan,
     }
 }
 
-// The tile for an object without a cell: the stage's own tiles in turn, then
-// earlier stages' from the latest back, wherever a spot is free.
-int ChooseTile(const Island& island, int stage, std::size_t n) {
-    const auto& own = island.stages[stage].tiles;
-    for (std::size_t k = 0; k < own.size(); ++k) {
-        const int t = own[(n + k) % own.size()];
-        if (island.tiles[t].slotsUsed < kSlotsPerTile)
-            return t;
-    }
-    for (int s = stage - 1; s >= 0; --s) {
-        for (int t : island.stages[s].tiles) {
+bool IsBig(const std::string& type) {
+    return type == "Building" || type == "Arbor";
+}
+
+bool ZoneTakes(const Description& d, char zone, const std::string& type) {
+    const auto it = d.zones.find(zone);
+    return it != d.zones.end() && std::find(it->second.types.begin(), it->second.types.end(),
+                                            type) != it->second.types.end();
+}
+
+// Whether an object of `type` may stand on tile `t`: a free spot, one hut or
+// arbor to a tile, and no tree beside a jetty (its crown would hang over
+// the deck).
+bool Fits(const Tile& t, const std::string& type) {
+    if (t.slotsUsed >= kSlotsPerTile)
+        return false;
+    if (IsBig(type) && t.big)
+        return false;
+    return !(type == "Tree" && t.jetty);
+}
+
+// The tile for an object without a cell. Without a ground map: the stage's
+// own tiles in turn, then earlier stages' from the latest back, wherever a
+// spot is free. With one, things gather in the zones that take their type
+// (fields, groves, the camp), as near the stage's own land as they can.
+int ChooseTile(const Description& d, const Island& island, int stage, const std::string& type,
+               std::size_t n) {
+    if (d.ground.empty()) {
+        const auto& own = island.stages[stage].tiles;
+        for (std::size_t k = 0; k < own.size(); ++k) {
+            const int t = own[(n + k) % own.size()];
             if (island.tiles[t].slotsUsed < kSlotsPerTile)
                 return t;
         }
+        for (int s = stage - 1; s >= 0; --s) {
+            for (int t : island.stages[s].tiles) {
+                if (island.tiles[t].slotsUsed < kSlotsPerTile)
+                    return t;
+            }
+        }
+        return -1;
     }
-    return -1;
+    int best = -1, bestScore = 0;
+    for (std::size_t i = 0; i < island.tiles.size(); ++i) {
+        const Tile& t = island.tiles[i];
+        if (t.stage > stage || !Fits(t, type))
+            continue;
+        const int score =
+            (ZoneTakes(d, t.zone, type) ? 0 : 100) + 2 * (stage - t.stage) + t.slotsUsed;
+        if (best < 0 || score < bestScore) {
+            best = static_cast<int>(i);
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+bool IsSea(const Island& island, glm::ivec2 cell) {
+    return TileAt(island, cell) < 0;
+}
+
+bool JettyBeside(const Island& island, glm::ivec2 cell) {
+    for (glm::ivec2 step :
+         {glm::ivec2{1, 0}, glm::ivec2{-1, 0}, glm::ivec2{0, 1}, glm::ivec2{0, -1}}) {
+        const int n = TileAt(island, cell + step);
+        if (n >= 0 && island.tiles[n].jetty)
+            return true;
+    }
+    return false;
+}
+
+// A jetty for a bridge of `stage`: from a tile of that stage (or the latest
+// earlier one) with no tree, no jetty beside it and the two spots on that
+// side free, facing open
+// sea (two cells of water ahead), on the sides the camera sees first.
+// Returns the tile and the step (in cells) towards the sea.
+std::pair<int, glm::ivec2> ChooseJetty(const Description& d, const Island& island, int stage) {
+    static constexpr glm::ivec2 kSides[] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1}};  // S, W, E, N
+    for (int s = stage; s >= 0; --s) {
+        for (glm::ivec2 side : kSides) {
+            const glm::vec2 out(side.x, -side.y);  // rows run south (-z)
+            for (int t : island.stages[s].tiles) {
+                const Tile& tile = island.tiles[t];
+                if (tile.jetty || tile.tree || JettyBeside(island, tile.cell))
+                    continue;
+                bool sideFree = true;
+                for (int k = 0; k < kSlotsPerTile; ++k) {
+                    if (glm::dot(Slot(k, d.tileSize), out) > 0.f && (tile.spots & (1u << k)))
+                        sideFree = false;
+                }
+                if (sideFree && IsSea(island, tile.cell + side) &&
+                    IsSea(island, tile.cell + side * 2))
+                    return {t, side};
+            }
+        }
+    }
+    return {-1, {0, 0}};
+}
+
+// The yaw of a thing facing the step `side` in map cells (rows run south).
+float YawOf(glm::ivec2 side) {
+    if (side.y > 0)
+        return 180.f;
+    if (side.x < 0)
+        return 270.f;
+    if (side.x > 0)
+        return 90.f;
+    return 0.f;
+}
+
+// The yaw of an object: huts and arbors turn their fronts to the camera's
+// side (south or west), fields lie square to the tiles, the rest at any angle.
+float ObjectYaw(const std::string& type, std::size_t index, std::uint32_t pick) {
+    if (IsBig(type))
+        return pick % 2 ? 180.f : 270.f;
+    if (type == "Crops")
+        return pick % 2 ? 0.f : 90.f;
+    return static_cast<float>((index * 67) % 360);
 }
 
 void PlaceObjects(const Description& d, Island& island, const StagePlan& plan,
@@ -161,7 +284,14 @@ void PlaceObjects(const Description& d, Island& island, const StagePlan& plan,
         Placed p;
         p.stage = plan.stage;
         p.type = BuildTypeIndex(o.type);
-        p.tile = o.cell ? TileAt(island, *o.cell) : ChooseTile(island, plan.stage, i);
+        glm::ivec2 jettySide{0, 0};
+        if (o.cell) {
+            p.tile = TileAt(island, *o.cell);
+        } else if (o.type == "Bridge" && !d.ground.empty()) {
+            std::tie(p.tile, jettySide) = ChooseJetty(d, island, plan.stage);
+        } else {
+            p.tile = ChooseTile(d, island, plan.stage, o.type, i);
+        }
         if (p.tile < 0 || island.tiles[p.tile].stage > plan.stage) {
             errors.push_back(
                 fmt::format("stage {} object {} ({}) has no land of its own or an "
@@ -170,16 +300,41 @@ void PlaceObjects(const Description& d, Island& island, const StagePlan& plan,
             continue;
         }
         Tile& tile = island.tiles[p.tile];
-        const glm::vec2 offset = o.offset ? *o.offset : Slot(tile.slotsUsed, d.tileSize);
-        ++tile.slotsUsed;
+        const std::uint32_t pick =
+            Stir(static_cast<std::uint32_t>(tile.cell.x), static_cast<std::uint32_t>(tile.cell.y),
+                 static_cast<std::uint32_t>(tile.slotsUsed + 1));
+        glm::vec2 offset;
+        if (jettySide != glm::ivec2(0, 0)) {
+            // Rows run south (-z).
+            const glm::vec2 out(jettySide.x, -jettySide.y);  // rows run south (-z)
+            offset = out * (kJettyFoot * d.tileSize);
+            p.yaw = YawOf(jettySide);
+            tile.jetty = true;
+            // The side's two spots stay clear of the deck.
+            for (int k = 0; k < kSlotsPerTile; ++k) {
+                if (glm::dot(Slot(k, d.tileSize), out) > 0.f && !(tile.spots & (1u << k))) {
+                    tile.spots |= 1u << k;
+                    ++tile.slotsUsed;
+                }
+            }
+        } else {
+            int spot = 0;
+            while (spot < kSlotsPerTile - 1 && (tile.spots & (1u << spot)))
+                ++spot;
+            tile.spots |= 1u << spot;
+            offset = o.offset ? *o.offset : Slot(spot, d.tileSize);
+            if (IsBig(o.type) && !o.offset && !d.ground.empty())
+                offset *= kBigInset;
+            p.yaw = d.ground.empty() ? static_cast<float>((island.objects.size() * 67) % 360)
+                                     : ObjectYaw(o.type, island.objects.size(), pick);
+            ++tile.slotsUsed;
+        }
+        tile.tree = tile.tree || o.type == "Tree";
+        tile.big = tile.big || IsBig(o.type);
         p.position = tile.position + glm::vec3(offset.x, 0.f, offset.y);
-        p.yaw = static_cast<float>((island.objects.size() * 67) % 360);
         p.cost = o.cost ? *o.cost : CurveCost(d, o.type, plan.stage, static_cast<int>(i));
         // A type's looks are spread by where the object stands.
-        p.mesh = MeshFor(
-            d, o.type,
-            Stir(static_cast<std::uint32_t>(tile.cell.x), static_cast<std::uint32_t>(tile.cell.y),
-                 static_cast<std::uint32_t>(tile.slotsUsed)));
+        p.mesh = MeshFor(d, o.type, pick);
         island.stages[plan.stage].objects.push_back(static_cast<int>(island.objects.size()));
         island.objects.push_back(p);
     }

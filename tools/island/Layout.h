@@ -15,7 +15,12 @@ struct Tile {
     glm::vec3 position{0.f};  // centre; y is the reference height
     Cost cost;
     std::string mesh;
-    int slotsUsed = 0;  // build objects standing on it
+    int slotsUsed = 0;   // build spots taken (a jetty takes the two on its side)
+    unsigned spots = 0;  // which of the four spots are taken, a bit each
+    char zone = 0;       // its character in the ground map; 0 without one
+    bool jetty = false;  // a bridge runs from it out over the sea
+    bool tree = false;   // a tree stands on it
+    bool big = false;    // a hut or an arbor stands on it
 };
 
 struct Placed {

@@ -45,6 +45,7 @@ ArtLibrary ArtLibrary::Build() {
     b.Add("Land", ArtPivot::TileTop, LandTile(TileLook::Shells));
     b.Add("Land", ArtPivot::TileTop, LandTile(TileLook::Grass));
     b.Add("Land", ArtPivot::TileTop, LandTile(TileLook::Rocks));
+    b.Add("Land", ArtPivot::TileTop, LandTile(TileLook::Meadow));
 
     b.Add("Tree", ArtPivot::Ground, PalmTree());
     b.Add("Tree", ArtPivot::Ground, RoundTree());
@@ -52,7 +53,7 @@ ArtLibrary ArtLibrary::Build() {
     b.Add("Build", ArtPivot::Ground, Arbor());
     b.Add("Build", ArtPivot::Ground, Crops());
     b.Add("Build", ArtPivot::Ground, Bonfire());
-    b.Add("Build", ArtPivot::Ground, Bridge());
+    b.Add("Build", ArtPivot::Shore, Bridge());
     b.Add("Build", ArtPivot::Ground, Building());
     // The marker bobs through the frames of its "bob" pose, the spot swelling
     // under it; the pose's first frame is the model at rest, as a mesh of

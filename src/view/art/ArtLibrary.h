@@ -16,6 +16,7 @@ namespace island::art {
 enum class ArtPivot {
     TileTop,    // the land tile's top surface (at the floor height, -0.7)
     Ground,     // standing on the ground at its foot
+    Shore,      // its foot on the shore at the origin, reaching out along +Z over the sea
     WaterLine,  // at sea level, partly under it
     Swimmer,    // a swimming worker's position: 0.2 below sea level
     Centre,     // the middle of the model (fish)

@@ -8,8 +8,8 @@
 // docs/art.md; every model faces +Z and is flat shaded with a colour per face.
 namespace island::art {
 
-// Land tiles: 3 x 3 units, the top at the origin.
-enum class TileLook { Plain, Shells, Grass, Rocks };
+// Land tiles: 3 x 3 units, the top at the origin; a meadow's top is grass.
+enum class TileLook { Plain, Shells, Grass, Rocks, Meadow };
 engine::Mesh LandTile(TileLook look);
 
 // Build objects, standing on their origin.

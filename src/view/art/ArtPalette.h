@@ -32,6 +32,8 @@ inline constexpr Color kPalmLeaf{0.36f, 0.70f, 0.30f, 1.f};
 inline constexpr Color kPine{0.18f, 0.48f, 0.32f, 1.f};
 inline constexpr Color kPineDark{0.13f, 0.38f, 0.27f, 1.f};
 inline constexpr Color kGrass{0.50f, 0.76f, 0.32f, 1.f};
+inline constexpr Color kMeadow{0.55f, 0.78f, 0.34f, 1.f};  // a grassy tile's top
+inline constexpr Color kMeadowEdge{0.42f, 0.62f, 0.27f, 1.f};
 
 // Woods, light to dark, and straw.
 inline constexpr Color kWoodLight{0.82f, 0.60f, 0.37f, 1.f};
@@ -42,6 +44,9 @@ inline constexpr Color kBark{0.55f, 0.36f, 0.22f, 1.f};
 inline constexpr Color kPalmBark{0.72f, 0.55f, 0.36f, 1.f};
 inline constexpr Color kStraw{0.91f, 0.76f, 0.43f, 1.f};
 inline constexpr Color kStrawDark{0.78f, 0.60f, 0.31f, 1.f};
+// Roof thatch: darker and warmer than the sand, so huts stand out on it.
+inline constexpr Color kThatch{0.84f, 0.56f, 0.24f, 1.f};
+inline constexpr Color kThatchDark{0.64f, 0.39f, 0.17f, 1.f};
 inline constexpr Color kRope{0.86f, 0.74f, 0.52f, 1.f};
 inline constexpr Color kBurlap{0.84f, 0.70f, 0.48f, 1.f};
 

@@ -54,10 +54,10 @@ engine::Mesh Arbor() {
     // on top: from the high camera the roof is most of what shows.
     const float roof = 0.86f * std::sqrt(2.f);
     Lathe(b, glm::mat4(1.f),
-          {Ring(kPostTop - 0.04f, roof, pal::kStrawDark, Shade(pal::kStrawDark, 0.75f)),
-           Ring(kPostTop + 0.05f, roof, pal::kStraw), Ring(1.36f, roof * 0.5f, pal::kStrawDark),
-           Ring(1.36f, roof * 0.58f, pal::kStrawDark), Ring(1.41f, roof * 0.58f, pal::kStrawDark),
-           Ring(1.42f, roof * 0.56f, Shade(pal::kStraw, 1.05f)), Ring(1.72f, 0.f, pal::kStraw)},
+          {Ring(kPostTop - 0.04f, roof, pal::kThatchDark, Shade(pal::kThatchDark, 0.75f)),
+           Ring(kPostTop + 0.05f, roof, pal::kThatch), Ring(1.36f, roof * 0.5f, pal::kThatchDark),
+           Ring(1.36f, roof * 0.58f, pal::kThatchDark), Ring(1.41f, roof * 0.58f, pal::kThatchDark),
+           Ring(1.42f, roof * 0.56f, Shade(pal::kThatch, 1.05f)), Ring(1.72f, 0.f, pal::kThatch)},
           4, {.phase = 0.5f});
     Lump(b, At({0.f, 1.68f, 0.f}), glm::vec3(0.07f, 0.07f, 0.07f), 5, 2, 0.f, 62, pal::kWoodDark,
          0.f);
@@ -130,57 +130,69 @@ engine::Mesh Bonfire() {
     for (int l = 0; l < kLogs; ++l) {
         const float a = glm::two_pi<float>() * static_cast<float>(l) / kLogs + 0.35f;
         const glm::vec3 foot = Dir(a) * 0.22f + glm::vec3(0.f, 0.04f, 0.f);
-        const glm::vec3 top = Dir(a + kPi) * 0.04f + glm::vec3(0.f, 0.48f, 0.f);
-        RodBetween(b, foot, top, 0.06f, 5, l % 2 ? pal::kBark : pal::kWood, pal::kWoodCut);
+        const glm::vec3 top = Dir(a + kPi) * 0.04f + glm::vec3(0.f, 0.56f, 0.f);
+        RodBetween(b, foot, top, 0.065f, 5, l % 2 ? pal::kWood : pal::kWoodLight, pal::kWoodCut);
     }
-    // A log to sit on beside it.
+    // Logs to sit on beside it, and firewood stacked at its side.
     RodBetween(b, {-0.3f, 0.075f, -0.64f}, {0.28f, 0.075f, -0.58f}, 0.075f, 6, pal::kBark,
                pal::kWoodCut);
-    return b.Build();
+    for (int l = 0; l < 2; ++l) {
+        const float z = 0.42f + 0.1f * static_cast<float>(l);
+        RodBetween(b, {0.36f, 0.05f, z}, {0.62f, 0.05f, z - 0.12f}, 0.05f, 5, pal::kWood,
+                   pal::kWoodCut);
+    }
+    // Big enough to read as a fire pit from the pulled-back camera.
+    engine::Mesh m = b.Build();
+    ScaleMesh(m, 1.35f);
+    return m;
 }
 
 engine::Mesh Bridge() {
     MeshBuilder b("Art/Bridge");
     ArtRandom rng(91);
-    GroundShadow(b, glm::vec3(0.f), {0.5f, 0.95f});
-    // A little arched footbridge along Z: planks across on two side beams,
-    // posts at the ends and the middle, rope rails between them.
-    constexpr float kLength = 1.7f, kWidth = 0.72f, kRise = 0.2f, kFootY = 0.1f;
-    auto deckY = [&](float z) { return kFootY + kRise * std::cos(kPi * z / kLength); };
-    constexpr int kPlanks = 8;
+    // A jetty: its foot on the shore at the origin, the deck running out
+    // along +Z over the sea (0.3 below the land), on posts standing in the
+    // water, with rope rails and a mooring post at the far end.
+    constexpr float kStart = -0.3f, kLength = 2.6f, kWidth = 0.74f, kDeckY = 0.1f;
+    constexpr float kSeaBed = -0.55f;  // the posts' feet, under the water
+    GroundShadow(b, {0.f, 0.f, 0.05f}, {0.5f, 0.4f});
+    constexpr int kPlanks = 11;
     const float pitch = kLength / kPlanks;
     for (int i = 0; i < kPlanks; ++i) {
-        const float z = -kLength * 0.5f + pitch * (static_cast<float>(i) + 0.5f);
-        const float slope = -kRise * kPi / kLength * std::sin(kPi * z / kLength);
+        const float z = kStart + pitch * (static_cast<float>(i) + 0.5f);
         const Color c = Vary(i % 2 ? pal::kWoodLight : Shade(pal::kWoodLight, 0.9f), rng, 0.05f);
-        const float pitchDeg = -glm::degrees(std::atan(slope));
-        Box(b, At({0.f, deckY(z) + 0.025f, z}, {pitchDeg, 0.f, 0.f}), {kWidth, 0.05f, pitch * 0.9f},
-            Shade(c, 0.8f), c);
+        // Planks a little uneven, as hand-laid boards are.
+        Box(b, At({rng.Signed(0.02f), kDeckY + 0.025f, z}, {0.f, rng.Signed(2.5f), 0.f}),
+            {kWidth + rng.Range(-0.04f, 0.04f), 0.05f, pitch * 0.88f}, Shade(c, 0.8f), c);
     }
-    const float beamX = kWidth * 0.5f - 0.06f;
-    constexpr int kBeamParts = 3;
+    const float beamX = kWidth * 0.5f - 0.08f;
+    for (int side = -1; side <= 1; side += 2)
+        RodBetween(b, {side * beamX, kDeckY - 0.02f, kStart + 0.05f},
+                   {side * beamX, kDeckY - 0.02f, kStart + kLength - 0.05f}, 0.045f, 4,
+                   pal::kWoodDark, pal::kWoodDark);
+    const float postX = kWidth * 0.5f + 0.03f;
+    const float posts[] = {0.15f, 1.1f, kStart + kLength - 0.08f};
     for (int side = -1; side <= 1; side += 2) {
-        for (int i = 0; i < kBeamParts; ++i) {
-            const float z0 = -kLength * 0.5f + kLength * static_cast<float>(i) / kBeamParts;
-            const float z1 = -kLength * 0.5f + kLength * static_cast<float>(i + 1) / kBeamParts;
-            RodBetween(b, {side * beamX, deckY(z0) - 0.03f, z0},
-                       {side * beamX, deckY(z1) - 0.03f, z1}, 0.04f, 4, pal::kWoodDark,
-                       pal::kWoodDark);
-        }
-    }
-    const float postX = kWidth * 0.5f + 0.02f;
-    const float ends[] = {-kLength * 0.5f + 0.06f, 0.f, kLength * 0.5f - 0.06f};
-    glm::vec3 tops[2][3];
-    for (int side = 0; side < 2; ++side) {
+        glm::vec3 tops[3];
         for (int i = 0; i < 3; ++i) {
-            const float x = side ? postX : -postX, z = ends[i];
-            const float top = deckY(z) + 0.34f;
-            Box(b, At({x, top * 0.5f, z}), {0.07f, top, 0.07f}, pal::kWoodDark, pal::kWood);
-            tops[side][i] = {x, top - 0.05f, z};
+            const float z = posts[i];
+            const float foot = i == 0 ? 0.f : kSeaBed;  // the first stands on the beach
+            const float top = kDeckY + 0.36f;
+            Box(b, At({side * postX, (top + foot) * 0.5f, z}), {0.08f, top - foot, 0.08f},
+                pal::kWoodDark, pal::kWood);
+            tops[i] = {side * postX, top - 0.06f, z};
         }
         for (int i = 0; i < 2; ++i)
-            RodBetween(b, tops[side][i], tops[side][i + 1], 0.018f, 4, pal::kRope, pal::kRope);
+            RodBetween(b, tops[i], tops[i + 1], 0.02f, 4, pal::kRope, pal::kRope);
     }
+    // Posts under the middle of the deck, and a bollard with rope at the end.
+    RodBetween(b, {0.f, kSeaBed, 1.6f}, {0.f, kDeckY, 1.6f}, 0.05f, 5, pal::kWoodDark,
+               pal::kWoodDark);
+    Lathe(b, At({0.22f, kDeckY + 0.05f, kStart + kLength - 0.3f}),
+          {Ring(0.f, 0.06f, pal::kWoodDark, pal::kWoodDark), Ring(0.14f, 0.06f, pal::kWood),
+           Ring(0.16f, 0.075f, pal::kRope), Ring(0.22f, 0.075f, pal::kRope),
+           Ring(0.26f, 0.05f, pal::kWood, pal::kWoodCut)},
+          6);
     return b.Build();
 }
 
@@ -224,9 +236,9 @@ engine::Mesh Building() {
             const float t = (static_cast<float>(row) + 0.5f) / kRows;
             const glm::vec3 mid =
                 eave + (ridge - eave) * t + up * (0.012f * static_cast<float>(row));
-            const Color c = row % 2 ? Shade(pal::kStraw, 0.94f) : Vary(pal::kStraw, rng, 0.02f);
+            const Color c = row % 2 ? Shade(pal::kThatch, 0.94f) : Vary(pal::kThatch, rng, 0.02f);
             Box(b, At(mid, {side * slope, 0.f, 0.f}), {1.32f, 0.07f, slabLength / kRows + 0.06f},
-                pal::kStrawDark, c);
+                pal::kThatchDark, c);
         }
     }
     for (int side = -1; side <= 1; side += 2) {
@@ -244,7 +256,7 @@ engine::Mesh Building() {
         }
     }
     RodBetween(b, {-0.68f, ridgeY + 0.04f, -0.05f}, {0.68f, ridgeY + 0.04f, -0.05f}, 0.05f, 4,
-               pal::kStrawDark, pal::kWoodDark);
+               pal::kThatchDark, pal::kWoodDark);
     // A step at the porch and a barrel by the door.
     Box(b, At({0.f, 0.04f, 0.78f}), {0.4f, 0.08f, 0.16f}, pal::kWoodDark, pal::kWood);
     Lathe(b, At({0.44f, kFloor, 0.5f}),

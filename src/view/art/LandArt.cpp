@@ -55,7 +55,7 @@ std::array<EdgePoint, kEdge> Boundary() {
 
 // The top: flat, so whatever stands anywhere on it stands at 0 and the
 // objects' ground shadows lie on it; its facets differ only in colour.
-void Top(MeshBuilder& b, ArtRandom& rng) {
+void Top(MeshBuilder& b, ArtRandom& rng, const Color& ground) {
     std::array<std::array<glm::vec3, kCells + 1>, kCells + 1> p{};
     for (int i = 0; i <= kCells; ++i) {
         for (int j = 0; j <= kCells; ++j)
@@ -69,8 +69,8 @@ void Top(MeshBuilder& b, ArtRandom& rng) {
             const bool flip = (i + j) % 2 == 1;
             const glm::vec3 &a = p[i][j], &c = p[i + 1][j + 1];
             const glm::vec3 &bq = p[i][j + 1], &d = p[i + 1][j];
-            const Color c1 = Vary(pal::kSand, rng, 0.035f);
-            const Color c2 = Vary(pal::kSand, rng, 0.035f);
+            const Color c1 = Vary(ground, rng, 0.035f);
+            const Color c2 = Vary(ground, rng, 0.035f);
             if (flip) {
                 Face(b, id, {a, bq, c}, below, c1);
                 Face(b, id, {a, c, d}, below, c2);
@@ -83,7 +83,7 @@ void Top(MeshBuilder& b, ArtRandom& rng) {
 }
 
 // The rounded lip, the beach slope into the sea, and the bottom.
-void Skirt(MeshBuilder& b, ArtRandom& rng) {
+void Skirt(MeshBuilder& b, ArtRandom& rng, const Color& lipColor) {
     const auto edge = Boundary();
     std::array<glm::vec3, kEdge> lip{}, foot{};
     for (int k = 0; k < kEdge; ++k) {
@@ -103,7 +103,7 @@ void Skirt(MeshBuilder& b, ArtRandom& rng) {
         const glm::vec3& top0 = edge[static_cast<std::size_t>(k)].p;
         const glm::vec3& top1 = edge[static_cast<std::size_t>(n)].p;
         const glm::vec3 inside(0.f, -0.2f, 0.f);
-        Face(b, id, {top0, top1, lip[n], lip[k]}, inside, Vary(pal::kSandShade, rng, 0.03f));
+        Face(b, id, {top0, top1, lip[n], lip[k]}, inside, Vary(lipColor, rng, 0.03f));
         // The slope darkens from dry sand at the lip to wet sand and earth.
         const glm::vec3 slope[4] = {lip[k], lip[n], foot[n], foot[k]};
         const Color dry = Vary(pal::kSandShade, rng, 0.03f);
@@ -138,16 +138,22 @@ void GrassTuft(MeshBuilder& b, const glm::vec3& at, float height, ArtRandom& rng
     }
 }
 
+void Flower(MeshBuilder& b, const glm::vec3& at, const Color& petals) {
+    Lump(b, At(at), {0.05f, 0.035f, 0.05f}, 5, 2, 0.1f, 5, petals);
+}
+
 }  // namespace
 
 engine::Mesh LandTile(TileLook look) {
     const char* names[] = {"Art/LandTile", "Art/LandTile_Shells", "Art/LandTile_Grass",
-                           "Art/LandTile_Rocks"};
+                           "Art/LandTile_Rocks", "Art/LandTile_Meadow"};
     MeshBuilder b(names[static_cast<int>(look)]);
     ArtRandom rng(11u + static_cast<std::uint32_t>(look) * 17u);
-    Top(b, rng);
-
-    Skirt(b, rng);
+    // A meadow is green to its edges, so neighbouring meadows make one lawn;
+    // its lip darkens to the sand of the beach below.
+    const bool meadow = look == TileLook::Meadow;
+    Top(b, rng, meadow ? pal::kMeadow : pal::kSand);
+    Skirt(b, rng, meadow ? pal::kMeadowEdge : pal::kSandShade);
     // Small things between the four build spots (at +-0.75, +-0.75) and clear
     // of the middle, where a worker rests; sunk a little into the sand so
     // nothing floats.
@@ -176,6 +182,13 @@ engine::Mesh LandTile(TileLook look) {
                  5, 2, 0.18f, 8, pal::kStoneLight);
             Lump(b, At(glm::vec3(-0.2f, 0.f, 1.15f) + sink, {0.f, 10.f, 0.f}),
                  {0.13f, 0.08f, 0.11f}, 5, 2, 0.2f, 9, pal::kStoneDark);
+            break;
+        case TileLook::Meadow:
+            GrassTuft(b, glm::vec3(1.12f, 0.f, -0.1f), 0.22f, rng);
+            GrassTuft(b, glm::vec3(-0.15f, 0.f, 1.18f), 0.2f, rng);
+            Flower(b, glm::vec3(-1.15f, 0.f, 0.2f), pal::kYellow);
+            Flower(b, glm::vec3(-1.05f, 0.f, -0.05f), pal::kWhite);
+            Flower(b, glm::vec3(0.2f, 0.f, -1.12f), pal::kRed);
             break;
     }
     return b.Build();

@@ -137,13 +137,14 @@ const Documented kDocumented[] = {
     {"Art/LandTile_Shells", {4.0f, 0.62f, 3.95f}},
     {"Art/LandTile_Grass", {3.9f, 0.86f, 3.8f}},
     {"Art/LandTile_Rocks", {3.8f, 0.78f, 3.9f}},
+    {"Art/LandTile_Meadow", {3.9f, 0.78f, 3.9f}},
     {"Art/PalmTree", {2.25f, 2.5f, 2.15f}},
     {"Art/Tree", {1.55f, 1.92f, 1.2f}},
     {"Art/PineTree", {1.4f, 2.1f, 1.35f}},
     {"Art/Arbor", {1.85f, 1.76f, 1.85f}},
     {"Art/Crops", {1.6f, 0.39f, 1.6f}},
-    {"Art/Bonfire", {1.0f, 0.51f, 1.2f}},
-    {"Art/Bridge", {1.0f, 0.64f, 1.8f}},
+    {"Art/Bonfire", {1.53f, 0.79f, 1.72f}},
+    {"Art/Bridge", {1.0f, 1.01f, 2.63f}},
     {"Art/Building", {1.8f, 1.55f, 1.83f}},
     {"Art/BuildTip", {1.42f, 1.25f, 0.21f}},
     {"Art/BuildTip/bob", {1.42f, 1.25f, 0.21f}},
@@ -286,6 +287,16 @@ TEST(ArtLibraryTest, ModelsSitOnTheirOriginsAsTheirPivotsSay) {
                 EXPECT_TRUE(lo.x < 0.f && hi.x > 0.f && lo.z < 0.f && hi.z > 0.f);
                 EXPECT_LT(std::fabs(b.center.x), 0.6f);
                 EXPECT_LT(std::fabs(b.center.z), 0.6f);
+                break;
+            case ArtPivot::Shore:
+                // The foot on the beach, the rest reaching out over the sea
+                // (0.3 below the land) on posts that stand in it.
+                EXPECT_NEAR(b.center.x, 0.f, 0.1f);
+                EXPECT_TRUE(lo.z < 0.f && lo.z > -0.6f) << lo.z;
+                EXPECT_GT(hi.z, 1.8f);
+                EXPECT_LT(lo.y, -0.35f);
+                ASSERT_TRUE(TopAt(*e.mesh, 0.f, 0.f).has_value());
+                EXPECT_NEAR(*TopAt(*e.mesh, 0.f, 1.5f), 0.15f, 0.05f) << "the deck over the sea";
                 break;
             case ArtPivot::WaterLine:
                 EXPECT_LT(lo.y, -0.1f) << "nothing under the water";
