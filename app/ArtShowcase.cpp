@@ -45,9 +45,9 @@ struct Item {
     float yaw = kFacing;
     float scale = 1.f;
     std::string label;   // empty: none (the tiles under other models)
+    float reach = 0.6f;  // how far in front of it (-Z, units) its name goes
     std::string prefab;  // a template under Prefab/ instead of `entry`
     Setup setup = Setup::None;
-    float reach = 0.6f;                      // how far in front of it the label goes
     engine::GameObject* instance = nullptr;  // the template's instance, once made
 };
 
@@ -112,6 +112,9 @@ Groups Sort(const ArtLibrary& lib) {
         else if (e.group == "Boat")
             g.boats.push_back(&e);
     }
+    // The jetty last in its row, so that it can reach out over the sea.
+    std::stable_partition(g.build.begin(), g.build.end(),
+                          [](const ArtEntry* e) { return e->pivot != ArtPivot::Shore; });
     return g;
 }
 
@@ -131,64 +134,80 @@ constexpr const char* kFloats[] = {"Wood0", "Wood1",  "Wood2", "Wood3",     "Woo
                                    "Wood5", "Stone0", "Sand0", "DiamondBox"};
 constexpr const char* kFish[] = {"chaetodon_collare", "longnose", "zanclus_cornutus", "zebrasoma"};
 
-// Rows from the back of the picture to the front. The tile rows join into
-// one island, as tiles do in play; models stand on tiles of their own.
+// Rows from the back of the picture to the front, tallest first, each on its
+// own strip of land (or on the sea) with water between the rows: a row's
+// names lie on the water in front of it, clear of the models, and nothing
+// stands in front of the land tiles, which come last.
 std::vector<Item> Layout(const Groups& g) {
     std::vector<Item> items;
-    auto bare = [&](const ArtEntry* e, glm::vec3 at, float yaw, float scale, std::string label) {
+    auto bare = [&](const ArtEntry* e, glm::vec3 at, float yaw, float scale, std::string label,
+                    float reach) {
         Item item;
         item.entry = e;
         item.at = at;
         item.yaw = yaw;
         item.scale = scale;
         item.label = std::move(label);
+        item.reach = reach;
         items.push_back(std::move(item));
     };
-    auto tile = [&](float x, float z, std::size_t variant) {
+    auto plain = [&](float x, float z) {
         if (!g.land.empty())
-            bare(g.land[variant % g.land.size()], {x, kFloor, z}, 0.f, 1.f, {});
+            bare(g.land.front(), {x, kFloor, z}, 0.f, 1.f, {}, 0.f);
     };
-    float z = 13.5f;
-    for (std::size_t i = 0; i < g.land.size(); ++i)
-        bare(g.land[i], {Centred(i, g.land.size(), kTile), kFloor, z}, 0.f, 1.f,
-             Label(g.land[i]->name, true));
+    // Fish, the swimmers and the boats on the sea (fish over the water:
+    // under it they would be harder to judge).
+    float z = 0.f;
+    for (std::size_t i = 0; i < std::size(kFish); ++i) {
+        items.push_back(Template(std::string("Fish/") + kFish[i],
+                                 {-11.f + 2.7f * static_cast<float>(i), kSea + 0.5f, z}, 240.f,
+                                 1.7f, Label(std::string("Art/Fish_") + kFish[i], true)));
+        items.back().reach = 0.55f;
+    }
+    for (int model = 0; model < 2; ++model) {
+        const std::string name = "Worker" + std::to_string(model);
+        items.push_back(Template("Worker/" + name,
+                                 {0.f + 2.3f * static_cast<float>(model), kSea - 0.4f, z + 0.3f},
+                                 kFacing, 1.8f, name + "\nswim", Setup::Swim));
+        items.back().reach = 1.f;
+    }
+    for (std::size_t i = 0; i < g.boats.size(); ++i)
+        bare(g.boats[i], {5.4f + 4.f * static_cast<float>(i), kSea, z + 0.3f}, 120.f, 1.f,
+             Label(g.boats[i]->name, false), 1.6f);
     // The trees, and the marker as the game shows it over a spot to build.
-    z -= kTile;
+    z -= 6.2f;
     const std::size_t standing = g.trees.size() + 1;
     for (std::size_t i = 0; i < standing; ++i) {
         const float x = Centred(i, standing, kTile);
-        tile(x, z, i);
+        plain(x, z);
         if (i < g.trees.size()) {
-            bare(g.trees[i], {x, kFloor, z}, kFacing, 1.3f, Label(g.trees[i]->name, false));
+            bare(g.trees[i], {x, kFloor, z}, kFacing, 1.2f, Label(g.trees[i]->name, false), 1.25f);
             continue;
         }
         // Its arrow is turned to face the game's camera; turned back here
         // to face this one.
         items.push_back(
             Template("BuildTip", {x, kFloor + kMarkerFoot, z}, -38.3f, 1.f, "BuildTip"));
-        items.back().reach = 0.9f;
+        items.back().reach = 1.25f;
     }
-    z -= kTile;
+    // The build objects; the bridge, a jetty, at the end reaching out over
+    // the sea.
+    z -= 4.2f;
     for (std::size_t i = 0; i < g.build.size(); ++i) {
         const float x = Centred(i, g.build.size(), kTile);
-        tile(x, z, i + 1);
-        bare(g.build[i], {x, kFloor, z}, kFacing, 1.3f, Label(g.build[i]->name, false));
-    }
-    // Floats larger than in play (0.4), so their make can be seen.
-    z -= kTile * 1.1f;
-    const std::size_t floats = std::size(kFloats);
-    for (std::size_t i = 0; i < floats; ++i) {
-        items.push_back(Template(std::string("Float/") + kFloats[i],
-                                 {Centred(i, floats, 1.6f), kSea, z}, kFacing, 0.62f,
-                                 Label(kFloats[i], true)));
-        items.back().reach = 0.75f;
+        plain(x, z);
+        if (g.build[i]->pivot == ArtPivot::Shore && i + 1 == g.build.size()) {
+            bare(g.build[i], {x + 0.3f, kFloor, z}, 90.f, 1.2f, Label(g.build[i]->name, false),
+                 1.25f);
+            continue;
+        }
+        bare(g.build[i], {x, kFloor, z}, kFacing, 1.2f, Label(g.build[i]->name, false), 1.25f);
     }
     // Workers twice their size on a strip of land, as their animators pose
-    // them: asleep, walking, walking with the speed boost's trail; the
-    // swimmers with their splash in front.
-    z -= kTile * 1.25f;
+    // them: asleep, walking, walking with the speed boost's trail.
+    z -= 4.2f;
     for (std::size_t t = 0; t < 5; ++t)
-        tile(Centred(t, 5, kTile), z, t * 2);
+        plain(Centred(t, 5, kTile), z);
     struct Pose {
         Setup setup;
         const char* name;
@@ -198,25 +217,25 @@ std::vector<Item> Layout(const Groups& g) {
         for (int p = 0; p < 3; ++p) {
             const std::size_t i = static_cast<std::size_t>(model * 3 + p);
             const std::string name = "Worker" + std::to_string(model);
-            items.push_back(Template("Worker/" + name, {Centred(i, 6, 2.1f), kFloor, z + 0.2f},
+            items.push_back(Template("Worker/" + name, {Centred(i, 6, 2.6f), kFloor, z + 0.3f},
                                      kFacing, 2.f, name + "\n" + onLand[p].name, onLand[p].setup));
+            items.back().reach = 1.4f;
         }
-        const std::string name = "Worker" + std::to_string(model);
-        items.push_back(Template(
-            "Worker/" + name,
-            {Centred(static_cast<std::size_t>(model), 2, 3.2f) - 3.f, kSea - 0.4f, z - 2.3f},
-            kFacing, 2.f, name + "\nswim", Setup::Swim));
     }
-    // Fish over the water (under it they would be harder to judge), the
-    // boats beside them.
-    z -= kTile * 2.1f;
-    for (std::size_t i = 0; i < std::size(kFish); ++i)
-        items.push_back(Template(std::string("Fish/") + kFish[i],
-                                 {-6.6f + 2.f * static_cast<float>(i), kSea + 0.5f, z}, 240.f, 1.7f,
-                                 Label(std::string("Art/Fish_") + kFish[i], true)));
-    for (std::size_t i = 0; i < g.boats.size(); ++i)
-        bare(g.boats[i], {2.6f + 3.8f * static_cast<float>(i), kSea, z + 0.3f}, 120.f, 1.f,
-             Label(g.boats[i]->name, false));
+    // Floats larger than in play (0.4), so their make can be seen.
+    z -= 3.7f;
+    const std::size_t floats = std::size(kFloats);
+    for (std::size_t i = 0; i < floats; ++i) {
+        items.push_back(Template(std::string("Float/") + kFloats[i],
+                                 {Centred(i, floats, 1.9f), kSea, z}, kFacing, 0.62f,
+                                 Label(kFloats[i], true)));
+        items.back().reach = 0.8f;
+    }
+    // Last, in front of everything, each land tile on its own.
+    z -= 3.7f;
+    for (std::size_t i = 0; i < g.land.size(); ++i)
+        bare(g.land[i], {Centred(i, g.land.size(), kTile + 0.8f), kFloor, z}, 0.f, 1.f,
+             Label(g.land[i]->name, true), 2.f);
     return items;
 }
 
@@ -402,16 +421,8 @@ int AddArtShowcase(engine::Engine& engine, int width, int height, float top, flo
         if (item.label.empty())
             continue;
         ++models;
-        // The name just in front of the model's foot; a bare tile's on its
-        // far half, clear of the row in front.
-        float reach = item.reach * item.scale;
-        if (item.entry) {
-            const engine::Bounds& b = item.entry->mesh->bounds;
-            reach = item.entry->pivot == ArtPivot::TileTop
-                        ? -0.6f
-                        : std::min(std::max(b.extents.x, b.extents.z) * item.scale, 1.2f);
-        }
-        const glm::vec3 front = item.at + glm::vec3(0.f, 0.f, -std::min(reach, 1.2f));
+        // The name in front of the model, on the water before its row.
+        const glm::vec3 front = item.at + glm::vec3(0.f, 0.f, -item.reach);
         out.ui.push_back(Name(item.label, ToPixels(view, front, width, height), unit));
     }
     return models;
