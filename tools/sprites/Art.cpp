@@ -685,6 +685,110 @@ void IconBuilding(Canvas& c) {
            Paint::Solid(pal::outline));
 }
 
+// ---- the loading screen's backdrop ---------------------------------------
+// Drawn in parts that the screen stretches to its width: the sky and the sea
+// (soft gradients and streaks, which stretch well), and the sun and the
+// island, which keep their shape.
+
+void LoadingSky(Canvas& c) {
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    c.Fill(RoundRect({-10, -10}, {w + 20, h + 20}, 0),
+           Paint::Vertical(Hex(0x2e9be0), Hex(0xc9f0f6), 0.f, h));
+    // A warm haze over the horizon.
+    c.Fill(Ellipse({w * 0.5f, h + 30}, {w * 0.9f, 120}), Paint::Solid(Hex(0xfff1c8)), 90.f, 0.55f);
+    // Clouds: puffs on a flat base, shaded underneath.
+    struct Cloud {
+        vec2 at;
+        float size;
+    };
+    for (const Cloud cl : {Cloud{{56, 118}, 1.f}, Cloud{{262, 70}, 0.8f}, Cloud{{230, 236}, 0.7f},
+                           Cloud{{40, 292}, 0.55f}}) {
+        const float k = cl.size;
+        const Shape puff =
+            Union(Union(Circle(cl.at + vec2(-26, 0) * k, 18 * k),
+                        Circle(cl.at + vec2(0, -12) * k, 25 * k)),
+                  Union(Circle(cl.at + vec2(28, -2) * k, 19 * k),
+                        RoundRect(cl.at + vec2(-44, 0) * k, vec2(90, 18) * k, 9 * k)));
+        c.Fill(Move(puff, {0, 5 * k}), Paint::Solid(Hex(0x8ccbe6)), 4.f, 0.45f);
+        c.Fill(puff, Paint::Vertical(pal::white, Hex(0xdcefff), cl.at.y - 36 * k, cl.at.y + 18 * k),
+               1.2f);
+    }
+}
+
+void LoadingSun(Canvas& c) {
+    const vec2 mid(c.Width() * 0.5f, c.Height() * 0.5f);
+    c.Fill(Circle(mid, 40), Paint::Radial(Hex(0xfff6c8, 0.9f), Hex(0xfff6c8, 0.f), mid, 62), 20.f);
+    c.Fill(Circle(mid, 30), Paint::Radial(Hex(0xffffff), Hex(0xffe27a), mid - vec2(6, 6), 34));
+}
+
+void LoadingSea(Canvas& c) {
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    c.Fill(RoundRect({-10, -10}, {w + 20, h + 20}, 0),
+           Paint::Vertical(Hex(0x4fd0d0), Hex(0x0f5f8c), 0.f, h));
+    // The horizon's bright line, and the sun's glitter under it.
+    c.Fill(RoundRect({-10, -2}, {w + 20, 6}, 3), Paint::Solid(Hex(0xe6fbff)), 1.5f, 0.8f);
+    // Wave streaks: thin and close together far off, longer near.
+    for (int i = 0; i < 46; ++i) {
+        const float t = Hash(i * 3 + 1);
+        const float y = 10.f + h * t * t;
+        const float len = 8.f + 40.f * t + 14.f * Hash(i * 3 + 2);
+        const float x = (w + 40.f) * Hash(i * 3 + 3) - 20.f;
+        c.Fill(Capsule({x, y}, {x + len, y}, 0.8f + 1.8f * t), Paint::Solid(pal::white), 0.6f,
+               0.18f + 0.22f * (1.f - t));
+    }
+    for (int i = 0; i < 9; ++i) {
+        const float y = 6.f + 9.f * static_cast<float>(i) * (1.f + 0.25f * static_cast<float>(i));
+        const float half = 6.f + 3.f * static_cast<float>(i);
+        const float x = w * 0.74f + 10.f * (Hash(40 + i) - 0.5f);
+        c.Fill(Capsule({x - half, y}, {x + half, y}, 1.2f + 0.25f * static_cast<float>(i)),
+               Paint::Solid(Hex(0xfff6d0)), 0.8f, 0.55f - 0.04f * static_cast<float>(i));
+    }
+}
+
+void LoadingIsland(Canvas& c) {
+    // The waterline is at 80 % of the height: foam, the beach, a little
+    // green, two palms and a hut.
+    const float w = static_cast<float>(c.Width());
+    const float sea = c.Height() * 0.8f;
+    c.Fill(Ellipse({w * 0.5f, sea + 4}, {w * 0.46f, 14}), Paint::Solid(pal::white), 3.f, 0.7f);
+    const Shape beach = Intersect(Ellipse({w * 0.5f, sea + 8}, {w * 0.42f, 44}),
+                                  RoundRect({0, 0}, {w, sea + 2}, 0));
+    Piece(c, beach, {pal::sandLight, pal::sand, pal::outline, 4.f, 0.f, 6.f, 0.5f}, sea - 36, sea);
+    const Shape green = Intersect(Ellipse({w * 0.44f, sea - 6}, {w * 0.22f, 26}), beach);
+    c.Fill(green, Paint::Vertical(pal::leafLight, pal::leaf, sea - 34, sea - 6));
+    // The hut.
+    const vec2 hut(w * 0.6f, sea - 22);
+    Piece(c, RoundRect(hut + vec2(-22, -26), {44, 30}, 3),
+          {pal::woodLight, pal::wood, pal::outline, 3.5f, 0.f, 3.f, 0.3f}, hut.y - 26, hut.y + 4);
+    c.Fill(RoundRect(hut + vec2(-6, -16), {12, 20}, 2), Paint::Solid(pal::woodDark));
+    Piece(c, Polygon({hut + vec2(-32, -22), hut + vec2(0, -52), hut + vec2(32, -22)}),
+          {Hex(0xf0b45a), Hex(0xc27a2c), pal::outline, 3.5f, 0.f, 4.f, 0.4f}, hut.y - 52,
+          hut.y - 22);
+    // Palms: a curved trunk and a crown of fronds.
+    auto palm = [&](vec2 foot, float height, float lean) {
+        const vec2 top = foot + vec2(lean, -height);
+        for (int k = 0; k < 6; ++k) {
+            const float t0 = static_cast<float>(k) / 6.f, t1 = static_cast<float>(k + 1) / 6.f;
+            auto at = [&](float t) { return foot + vec2(lean * t * t, -height * t); };
+            Piece(c, Capsule(at(t0), at(t1), 5.f - 1.5f * t0),
+                  {pal::woodLight, pal::wood, pal::outline, 3.f, 0.f, 0.f, 0.f}, at(t1).y,
+                  at(t0).y);
+        }
+        for (int f = 0; f < 6; ++f) {
+            const float a = -pi * (0.05f + 0.9f * static_cast<float>(f) / 5.f);
+            const vec2 tip = top + vec2(std::cos(a) * 40.f, std::sin(a) * 16.f + 14.f);
+            const vec2 mid = (top + tip) * 0.5f + vec2(0, -8);
+            Piece(c, Union(Capsule(top, mid, 6.f), Capsule(mid, tip, 4.f)),
+                  {pal::leafLight, pal::leafDark, pal::leafOutline, 3.f, 0.f, 0.f, 0.3f},
+                  top.y - 10, tip.y);
+        }
+        for (const vec2 nut : {vec2{-4, 6}, vec2{4, 7}})
+            c.Fill(Circle(top + nut, 4.f), Paint::Solid(pal::woodDark));
+    };
+    palm({w * 0.36f, sea - 12}, 78.f, -18.f);
+    palm({w * 0.44f, sea - 16}, 58.f, 14.f);
+}
+
 }  // namespace
 
 // Buttons: the rounded ends (radius 0.3 of the height, the outline and the
@@ -732,6 +836,10 @@ std::vector<SpriteDesign> UiSprites() {
         {"icon_tree", 128, 128, IconTree},
         {"icon_bridge", 128, 128, IconBridge},
         {"icon_building", 128, 128, IconBuilding},
+        {"LoadingSky", 320, 330, LoadingSky},
+        {"LoadingSun", 128, 128, LoadingSun},
+        {"LoadingSea", 320, 240, LoadingSea},
+        {"LoadingIsland", 320, 160, LoadingIsland},
     };
 }
 
