@@ -26,7 +26,7 @@ constexpr int kSlotsPerTile = 4;
 constexpr float kJettyFoot = 0.36f;  // of the tile's size
 // Huts and arbors, the widest things, stand a little nearer the middle so
 // that they keep to their tile.
-constexpr float kBigInset = 0.8f;
+constexpr float kBigInset = 0.75f;
 
 // A well-stirred whole number from a few small ones: the same on every
 // machine, so the island looks the same wherever it is generated.

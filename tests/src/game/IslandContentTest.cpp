@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
@@ -184,6 +185,74 @@ TEST_F(IslandContentTest, EveryObjectStandsOnLandOfItsOwnOrAnEarlierStage) {
         ASSERT_NE(ground, nullptr) << o.name << " stands in the sea";
         EXPECT_LE(ground->stage, o.stage) << o.name << " on " << ground->name;
         EXPECT_FLOAT_EQ(o.position.y, -0.7f) << o.name;
+    }
+}
+
+// The yaw of an object in the scene, degrees.
+float YawOf(const Json& object) {
+    const Json r =
+        object.value("transform", Json::object()).value("rotation", Json::array({0, 0, 0}));
+    return r[1].get<float>();
+}
+
+TEST_F(IslandContentTest, BridgesAreJettiesFromTheShoreOutOverTheSeaWithNoTreeOverTheirDeck) {
+    auto onLand = [&](float x, float z) -> const Piece* {
+        for (const Piece& t : tiles) {
+            if (std::fabs(x - t.position.x) <= 1.5f && std::fabs(z - t.position.z) <= 1.5f)
+                return &t;
+        }
+        return nullptr;
+    };
+    int bridges = 0;
+    for (const Piece& o : objects_) {
+        if (o.type != "Bridge")
+            continue;
+        ++bridges;
+        SCOPED_TRACE(o.name);
+        const float yaw = glm::radians(YawOf(*o.node));
+        const glm::vec3 out(std::sin(yaw), 0.f, std::cos(yaw));  // the deck runs along +Z
+        const Piece* shore = onLand(o.position.x, o.position.z);
+        ASSERT_NE(shore, nullptr);
+        // Its foot near the edge, the deck's far end (2.3 on) over open water.
+        for (float along : {0.6f, 1.4f, 2.3f, 3.5f}) {
+            const glm::vec3 p = o.position + out * along;
+            EXPECT_EQ(onLand(p.x, p.z), nullptr) << along << " along the deck";
+        }
+        for (const Piece& other : objects_) {
+            if (other.type == "Tree") {
+                EXPECT_NE(onLand(other.position.x, other.position.z), shore) << other.name;
+            }
+        }
+    }
+    EXPECT_GT(bridges, 0);
+}
+
+TEST_F(IslandContentTest, HutsAndArborsKeepToTheLandOneToATile) {
+    std::map<const Piece*, int> big;
+    for (const Piece& o : objects_) {
+        if (o.type != "Building" && o.type != "Arbor")
+            continue;
+        SCOPED_TRACE(o.name);
+        // The widest models: about 1.85 across, square to the tiles.
+        const float yaw = YawOf(*o.node);
+        EXPECT_NEAR(std::fmod(yaw, 90.f), 0.f, 1e-3f);
+        for (float dx : {-0.93f, 0.93f}) {
+            for (float dz : {-0.93f, 0.93f}) {
+                bool covered = false;
+                for (const Piece& t : tiles) {
+                    if (std::fabs(o.position.x + dx - t.position.x) <= 1.5f &&
+                        std::fabs(o.position.z + dz - t.position.z) <= 1.5f)
+                        covered = true;
+                }
+                EXPECT_TRUE(covered) << "corner " << dx << ", " << dz << " over the sea";
+            }
+        }
+        for (const Piece& t : tiles) {
+            if (std::fabs(o.position.x - t.position.x) <= 1.5f &&
+                std::fabs(o.position.z - t.position.z) <= 1.5f) {
+                EXPECT_EQ(++big[&t], 1) << "a second one on " << t.name;
+            }
+        }
     }
 }
 
