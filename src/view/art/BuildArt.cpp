@@ -123,7 +123,7 @@ engine::Mesh Bonfire() {
         const float size = rng.Range(0.1f, 0.13f);
         Lump(b, At(Dir(a) * 0.34f, {0.f, glm::degrees(-a), 0.f}), {size, size * 0.8f, size * 1.1f},
              5, 2, 0.15f, 90u + static_cast<std::uint32_t>(s),
-             s % 2 ? pal::kStone : pal::kStoneLight, 0.06f);
+             s % 2 ? pal::kStoneDark : pal::kStone, 0.06f);
     }
     // Five logs leaning together: the flames rise from where they meet.
     constexpr int kLogs = 5;
