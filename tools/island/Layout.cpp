@@ -230,9 +230,8 @@ bool JettyBeside(const Island& island, glm::ivec2 cell) {
 
 // A jetty for a bridge of `stage`: from a tile of that stage (or the latest
 // earlier one) with no tree, no jetty beside it and the two spots on that
-// side free, facing open
-// sea (two cells of water ahead), on the sides the camera sees first.
-// Returns the tile and the step (in cells) towards the sea.
+// side free, facing open sea (two cells of water ahead), on the sides the
+// camera sees first. Returns the tile and the step (in cells) to the sea.
 std::pair<int, glm::ivec2> ChooseJetty(const Description& d, const Island& island, int stage) {
     static constexpr glm::ivec2 kSides[] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1}};  // S, W, E, N
     for (int s = stage; s >= 0; --s) {

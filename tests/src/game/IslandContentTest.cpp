@@ -256,6 +256,33 @@ TEST_F(IslandContentTest, HutsAndArborsKeepToTheLandOneToATile) {
     }
 }
 
+// The mesh a scene object draws.
+std::string MeshOf(const Json& object) {
+    const Json* r = Component(object, "MeshRenderer");
+    return r ? r->value("mesh", "") : "";
+}
+
+TEST_F(IslandContentTest, FieldsLieOnMeadowsAndTreesGrowOnGrassThatTheyGatherIn) {
+    for (const Piece& o : objects_) {
+        if (o.type != "Crops" && o.type != "Tree")
+            continue;
+        const Piece* ground = nullptr;
+        for (const Piece& t : tiles) {
+            if (std::fabs(o.position.x - t.position.x) <= 1.5f &&
+                std::fabs(o.position.z - t.position.z) <= 1.5f)
+                ground = &t;
+        }
+        ASSERT_NE(ground, nullptr) << o.name;
+        const std::string look = MeshOf(*ground->node);
+        if (o.type == "Crops") {
+            EXPECT_EQ(look, "Art/LandTile_Meadow") << o.name;
+        } else {
+            EXPECT_TRUE(look == "Art/LandTile_Meadow" || look == "Art/LandTile_Grass")
+                << o.name << " on " << look;
+        }
+    }
+}
+
 TEST_F(IslandContentTest, CostsRiseStageByStageFromAFirstStageTheStartCanAlmostPay) {
     std::map<int, int> total;
     for (const std::vector<Piece>* list : {&tiles, &objects_}) {
