@@ -160,19 +160,19 @@ std::vector<Item> Layout(const Groups& g) {
     float z = 0.f;
     for (std::size_t i = 0; i < std::size(kFish); ++i) {
         items.push_back(Template(std::string("Fish/") + kFish[i],
-                                 {-11.f + 2.7f * static_cast<float>(i), kSea + 0.5f, z}, 240.f,
+                                 {-11.6f + 3.f * static_cast<float>(i), kSea + 0.5f, z}, 240.f,
                                  1.7f, Label(std::string("Art/Fish_") + kFish[i], true)));
         items.back().reach = 0.55f;
     }
     for (int model = 0; model < 2; ++model) {
         const std::string name = "Worker" + std::to_string(model);
         items.push_back(Template("Worker/" + name,
-                                 {0.f + 2.3f * static_cast<float>(model), kSea - 0.4f, z + 0.3f},
+                                 {0.4f + 2.3f * static_cast<float>(model), kSea - 0.4f, z + 0.3f},
                                  kFacing, 1.8f, name + "\nswim", Setup::Swim));
         items.back().reach = 1.f;
     }
     for (std::size_t i = 0; i < g.boats.size(); ++i)
-        bare(g.boats[i], {5.4f + 4.f * static_cast<float>(i), kSea, z + 0.3f}, 120.f, 1.f,
+        bare(g.boats[i], {5.8f + 4.f * static_cast<float>(i), kSea, z + 0.3f}, 120.f, 1.f,
              Label(g.boats[i]->name, false), 1.6f);
     // The trees, and the marker as the game shows it over a spot to build.
     z -= 6.2f;
