@@ -24,9 +24,10 @@ constexpr int kSlotsPerTile = 4;
 // A bridge is a jetty: its foot this far from its tile's centre, towards the
 // sea, its deck running out over the water.
 constexpr float kJettyFoot = 0.36f;  // of the tile's size
-// Huts and arbors, the widest things, stand a little nearer the middle so
-// that they keep to their tile.
-constexpr float kBigInset = 0.75f;
+// Huts and arbors, the widest things (about 1.65 across), stand a little
+// nearer the middle so that they keep to their tile; the middle, where a
+// worker sleeps, stays about as clear as beside the other objects.
+constexpr float kBigInset = 0.88f;
 
 // A well-stirred whole number from a few small ones: the same on every
 // machine, so the island looks the same wherever it is generated.

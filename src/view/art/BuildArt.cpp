@@ -66,7 +66,11 @@ engine::Mesh Arbor() {
     Box(b, At({0.f, 0.21f, -0.08f}), {0.08f, 0.32f, 0.08f}, pal::kWoodDark);
     Rod(b, At({-0.38f, kDeck, -0.08f}), 0.09f, 0.2f, 6, pal::kBark, pal::kWoodCut);
     Rod(b, At({0.38f, kDeck, -0.08f}), 0.09f, 0.2f, 6, pal::kBark, pal::kWoodCut);
-    return b.Build();
+    // As wide as a hut, so that either keeps to its tile and clear of the
+    // tile's middle, where a worker sleeps.
+    engine::Mesh m = b.Build();
+    ScaleMesh(m, 0.9f);
+    return m;
 }
 
 engine::Mesh Crops() {
@@ -264,9 +268,10 @@ engine::Mesh Building() {
            Ring(0.07f, 0.11f, pal::kWood), Ring(0.17f, 0.11f, pal::kWoodDark),
            Ring(0.19f, 0.105f, pal::kWood), Ring(0.24f, 0.09f, pal::kWood, pal::kWoodCut)},
           7);
-    // The biggest thing on a tile: a little larger than its neighbours' spots.
+    // The biggest thing on a tile: a little larger than its neighbours'
+    // spots, yet inside its tile and clear of the middle.
     engine::Mesh m = b.Build();
-    ScaleMesh(m, 1.15f);
+    ScaleMesh(m, 1.05f);
     return m;
 }
 

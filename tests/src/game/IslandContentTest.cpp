@@ -233,11 +233,11 @@ TEST_F(IslandContentTest, HutsAndArborsKeepToTheLandOneToATile) {
         if (o.type != "Building" && o.type != "Arbor")
             continue;
         SCOPED_TRACE(o.name);
-        // The widest models: about 1.85 across, square to the tiles.
+        // The widest models: about 1.65 across, square to the tiles.
         const float yaw = YawOf(*o.node);
         EXPECT_NEAR(std::fmod(yaw, 90.f), 0.f, 1e-3f);
-        for (float dx : {-0.93f, 0.93f}) {
-            for (float dz : {-0.93f, 0.93f}) {
+        for (float dx : {-0.83f, 0.83f}) {
+            for (float dz : {-0.83f, 0.83f}) {
                 bool covered = false;
                 for (const Piece& t : tiles) {
                     if (std::fabs(o.position.x + dx - t.position.x) <= 1.5f &&
