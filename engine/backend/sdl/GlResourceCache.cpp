@@ -53,9 +53,7 @@ GlResourceCache::~GlResourceCache() {
 }
 
 unsigned GlResourceCache::Texture(const SpritePtr& sprite) {
-    if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
-        sprite->pixels.size() <
-            static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4)
+    if (!sprite || sprite->width <= 0 || sprite->height <= 0)
         return WhiteTexture();
     auto it = textures.find(sprite.get());
     if (it != textures.end()) {
@@ -65,8 +63,12 @@ unsigned GlResourceCache::Texture(const SpritePtr& sprite) {
         glDeleteTextures(1, &it->second.id);
         textures.erase(it);
     }
-    TextureEntry entry{sprite,
-                       UploadTexture(sprite->width, sprite->height, sprite->pixels.data(), true)};
+    // A sprite read from a file decodes its pixels here, on its first upload.
+    const std::vector<std::uint8_t>& pixels = sprite->Pixels();
+    if (pixels.size() <
+        static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4)
+        return WhiteTexture();
+    TextureEntry entry{sprite, UploadTexture(sprite->width, sprite->height, pixels.data(), true)};
     // Squeezed sliced pieces pick their mip level in the quad shader.
     ++uploads;
     textures.emplace(sprite.get(), entry);
