@@ -1,18 +1,16 @@
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Campaign.h"
 #include "engine/runtime/BootClock.h"
 #include "support/EngineFixture.h"
 
@@ -26,32 +24,12 @@ struct Ran {
 };
 
 // Runs the executable with `env` added to its environment, stderr kept.
-Ran RunIsland(const std::vector<std::string>& args, const std::vector<std::string>& env,
-              const fs::path& dir) {
-    const fs::path errFile = dir / "err.txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (const std::string& e : env)
-            putenv(const_cast<char*>(e.c_str()));
-        const int devNull = open("/dev/null", O_WRONLY);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(devNull, 1);
-        dup2(err, 2);
-        std::string bin = ISLAND_BINARY;
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv{bin.data()};
-        for (auto& a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
-    }
+Ran RunIsland(const std::vector<std::string>& args,
+              const std::vector<std::pair<std::string, std::string>>& env, const fs::path& dir) {
+    const campaign::Run run{args, env, dir / "out.txt", dir / "err.txt"};
     int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
+    waitpid(campaign::Start(run), &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, campaign::Slurp(run.errFile)};
 }
 
 std::vector<std::string> Lines(const fs::path& file) {
@@ -67,9 +45,9 @@ std::vector<std::string> Lines(const fs::path& file) {
 TEST(BootTimeTest, TheFirstFrameIsReportedOnceOnTheMonotonicClock) {
     testing_support::TempDir tmp;
     const fs::path report = tmp.Path() / "boot.jsonl";
-    const std::string env = "ISLAND_BOOT_REPORT=" + report.string();
     const std::int64_t before = engine::BootClock::MonotonicNs();
-    const Ran sim = RunIsland({"sim", "--seconds", "2"}, {env}, tmp.Path());
+    const Ran sim =
+        RunIsland({"sim", "--seconds", "2"}, {{"ISLAND_BOOT_REPORT", report.string()}}, tmp.Path());
     const std::int64_t after = engine::BootClock::MonotonicNs();
     ASSERT_EQ(sim.exitCode, 0) << sim.err;
     const auto lines = Lines(report);
@@ -88,13 +66,13 @@ TEST(BootTimeTest, ARunWithoutAFrameReportsNothingAndABadReportFileIsSaid) {
     testing_support::TempDir tmp;
     const fs::path report = tmp.Path() / "boot.jsonl";
     // Less than one frame's time: no frame runs (and the game never starts).
-    Ran sim = RunIsland({"sim", "--seconds", "0.001"}, {"ISLAND_BOOT_REPORT=" + report.string()},
+    Ran sim = RunIsland({"sim", "--seconds", "0.001"}, {{"ISLAND_BOOT_REPORT", report.string()}},
                         tmp.Path());
     EXPECT_NE(sim.err.find("did not finish starting"), std::string::npos) << sim.err;
     EXPECT_FALSE(fs::exists(report));
 
     const fs::path nowhere = tmp.Path() / "missing" / "boot.jsonl";
-    sim = RunIsland({"sim", "--seconds", "1"}, {"ISLAND_BOOT_REPORT=" + nowhere.string()},
+    sim = RunIsland({"sim", "--seconds", "1"}, {{"ISLAND_BOOT_REPORT", nowhere.string()}},
                     tmp.Path());
     EXPECT_EQ(sim.exitCode, 0) << "a measurement never stops the game";
     EXPECT_NE(sim.err.find("ISLAND_BOOT_REPORT: cannot write"), std::string::npos) << sim.err;
@@ -104,7 +82,7 @@ TEST(BootTimeTest, ARunWithoutAFrameReportsNothingAndABadReportFileIsSaid) {
 // the sound libraries, fontconfig or X is loaded into `island sim`.
 TEST(BootTimeTest, TheSimulationLoadsNoWindowSoundOrFontLibrary) {
     testing_support::TempDir tmp;
-    const Ran sim = RunIsland({"sim", "--seconds", "1"}, {"LD_DEBUG=libs"}, tmp.Path());
+    const Ran sim = RunIsland({"sim", "--seconds", "1"}, {{"LD_DEBUG", "libs"}}, tmp.Path());
     ASSERT_EQ(sim.exitCode, 0) << sim.err;
     ASSERT_NE(sim.err.find("calling init:"), std::string::npos)
         << "the dynamic loader lists what it loads";
