@@ -22,6 +22,7 @@
 #include "SaveProbe.h"
 #include "TempFolder.h"
 #include "WindowCommands.h"
+#include "WindowModule.h"
 #include "boot/Autoplay.h"
 #include "boot/GameApp.h"
 #include "boot/StateReport.h"
@@ -160,7 +161,7 @@ int RunSim(const SimOptions& o, const fs::path& resources) {
     return code;
 }
 
-int RunPlay(const PlayOptions& o, const fs::path& resources) {
+int RunPlay(const PlayOptions& o, const fs::path& resources, const fs::path& executable) {
     fs::path dataFolder;
     if (!o.dataDir.empty()) {
         dataFolder = o.dataDir;
@@ -182,7 +183,8 @@ int RunPlay(const PlayOptions& o, const fs::path& resources) {
     }
     island::app::ApplyAdOptions(*game, o.ads);
     std::string whyNot;
-    if (!island::app::PlayInWindow(*game, o.size, o.gl, whyNot)) {
+    const island::app::WindowApi* window = island::app::LoadWindowModule(executable, whyNot);
+    if (!window || !window->playInWindow(*game, o.size, o.gl, whyNot)) {
         std::cerr << "island play: no window: " << whyNot
                   << "; running the game headless in real time (Ctrl-C quits)\n";
         std::signal(SIGINT, OnSignal);
@@ -326,7 +328,14 @@ int main(int argc, char** argv) {
             std::cerr << "island screenshot: --seconds must be a finite number\n";
             return 2;
         }
-        return island::app::RunScreenshot(shot, resources);
+        std::string noWindow;
+        const island::app::WindowApi* window =
+            island::app::LoadWindowModule(island::app::ExecutablePath(argv[0]), noWindow);
+        if (!window) {
+            std::cerr << "island screenshot: " << noWindow << "\n";
+            return 1;
+        }
+        return window->runScreenshot(shot, resources);
     }
-    return RunPlay(play, resources);
+    return RunPlay(play, resources, island::app::ExecutablePath(argv[0]));
 }

@@ -1,6 +1,6 @@
 #include "engine/audio/WavLoader.h"
 
-#include <SDL.h>
+#include "engine/runtime/SdlLibrary.h"
 
 namespace engine::audio {
 
@@ -10,18 +10,21 @@ AudioClipPtr LoadWav(const std::filesystem::path& file, std::string name, std::s
             *error = std::move(why);
         return nullptr;
     };
+    const SdlLibrary* sdl = SdlLibrary::Get();
+    if (!sdl)
+        return fail(std::string("no WAV decoder: ") + SdlLibrary::Error());
     // A truncated file is refused rather than played short. Normal priority:
     // the SDL_WAVE_TRUNCATION environment variable still wins.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    sdl->SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    SDL_RWops* rw = sdl->RWFromFile(file.string().c_str(), "rb");
     if (!rw)
-        return fail(SDL_GetError());
+        return fail(sdl->GetError());
     SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length))
-        return fail(SDL_GetError());
-    SDL_FreeWAV(buffer);
+    if (!sdl->LoadWAV_RW(rw, 1, &wav, &buffer, &length))
+        return fail(sdl->GetError());
+    sdl->FreeWAV(buffer);
 
     const int bytesPerSample = SDL_AUDIO_BITSIZE(wav.format) / 8;
     const int frameBytes = bytesPerSample * wav.channels;

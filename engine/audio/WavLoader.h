@@ -8,7 +8,8 @@
 namespace engine::audio {
 
 // Reads a WAV file through SDL's decoder (PCM, float, ADPCM, A-law and
-// mu-law) to learn its format and length. Null when the file is not a WAV
+// mu-law) to learn its format and length; SDL is opened for it on the first
+// file (engine/runtime/SdlLibrary.h). Null when the file is not a WAV
 // SDL can decode, or when it is truncated (its data chunk is shorter than its
 // header says); `error` then says why. The file is decoded once here and the
 // samples dropped: the mixer backend decodes it again for playing.

@@ -1,12 +1,11 @@
 #include "engine/prefs/DataFolder.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <string>
 #include <system_error>
 
 #include "engine/log/Log.h"
+#include "engine/runtime/SdlLibrary.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -51,9 +50,12 @@ std::optional<fs::path> DataFolder::Default() {
 #endif
     // SDL knows where each platform keeps an application's data, and needs
     // no video for it. It makes the folder when it is missing.
-    if (char* pref = SDL_GetPrefPath(nullptr, std::string(kAppFolderName).c_str())) {
+    const SdlLibrary* sdl = SdlLibrary::Get();
+    if (!sdl)
+        return FromEnvironment(xdgDataHome, home);
+    if (char* pref = sdl->GetPrefPath(nullptr, std::string(kAppFolderName).c_str())) {
         std::string text = pref;
-        SDL_free(pref);
+        sdl->Free(pref);
         while (text.size() > 1 && text.back() == '/')
             text.pop_back();
         return fs::path(text);

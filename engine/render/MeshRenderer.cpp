@@ -7,7 +7,7 @@ namespace engine {
 
 const engine::Mesh* MeshRenderer::GetMesh() {
     if (!mesh && !meshName.empty()) {
-        if (const RenderWorld* world = RenderWorld::Current())
+        if (RenderWorld* world = RenderWorld::Current())
             mesh = world->FindMesh(meshName);
     }
     return mesh.get();

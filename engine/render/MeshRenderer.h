@@ -22,8 +22,10 @@ class MeshRenderer : public Component {
     MaterialPtr material;  // null: plain white
     Color tint = colors::white;
 
-    // A mesh named in a template that was not known when it was read (a
-    // mesh built in code and registered later); GetMesh() looks it up again.
+    // A registered mesh named in a template, looked up when first drawn (so
+    // a mesh made on demand is made only for a game that draws it), or one
+    // not known when the template was read (registered later); GetMesh()
+    // looks it up.
     std::string meshName;
 
     // The mesh to draw, or null when there is none.

@@ -181,8 +181,10 @@ void LoadRendererMesh(MeshRenderer& r, const Json& field, LoadContext& ctx) {
         return;
     }
     if (world) {
-        if (MeshPtr named = world->FindMesh(name)) {
-            r.mesh = std::move(named);
+        // A registered mesh is looked up when it is first drawn, so one that
+        // is made on demand is not made for a game that never draws it.
+        if (world->HasMesh(name)) {
+            r.meshName = name;
             return;
         }
         Resources* res = CurrentResources();

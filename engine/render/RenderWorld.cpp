@@ -41,14 +41,31 @@ void RenderWorld::CamerasInDrawOrder(std::vector<Camera*>& out) const {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
+const MeshPtr& RenderWorld::Named::Get() {
+    if (make) {
+        mesh = make();
+        make = nullptr;
+    }
+    return mesh;
+}
+
 void RenderWorld::RegisterMesh(std::string name, MeshPtr mesh) {
-    namedMeshes[std::move(name)] = std::move(mesh);
+    namedMeshes[std::move(name)] = Named{std::move(mesh), nullptr};
     posedBasesStale = true;
 }
 
-MeshPtr RenderWorld::FindMesh(std::string_view name) const {
+void RenderWorld::RegisterMesh(std::string name, std::function<MeshPtr()> make) {
+    namedMeshes[std::move(name)] = Named{nullptr, std::move(make)};
+    posedBasesStale = true;
+}
+
+bool RenderWorld::HasMesh(std::string_view name) const {
+    return namedMeshes.contains(std::string(name));
+}
+
+MeshPtr RenderWorld::FindMesh(std::string_view name) {
     auto it = namedMeshes.find(std::string(name));
-    return it == namedMeshes.end() ? nullptr : it->second;
+    return it == namedMeshes.end() ? nullptr : it->second.Get();
 }
 
 std::vector<std::string> RenderWorld::MeshNames() const {
@@ -93,21 +110,22 @@ const MeshPtr& RenderWorld::MeshFor(MeshRenderer& renderer) {
 void RenderWorld::IndexPoses() {
     posedBases.clear();
     poseFrames.clear();
-    for (const auto& [name, mesh] : namedMeshes) {
+    // Only the posed models and their forms are made here (a renderer asks).
+    for (auto& [name, named] : namedMeshes) {
         const auto slash = name.rfind('/');
-        if (slash == std::string::npos || !mesh)
+        if (slash == std::string::npos)
             continue;
         auto base = namedMeshes.find(name.substr(0, slash));
-        if (base == namedMeshes.end() || !base->second)
+        if (base == namedMeshes.end() || !named.Get() || !base->second.Get())
             continue;
-        posedBases[base->second.get()] = base->first;
+        posedBases[base->second.mesh.get()] = base->first;
         std::vector<MeshPtr>& frames = poseFrames[name];
-        frames.push_back(mesh);
+        frames.push_back(named.mesh);
         for (int k = 1;; ++k) {
             auto frame = namedMeshes.find(name + "/" + std::to_string(k));
-            if (frame == namedMeshes.end() || !frame->second)
+            if (frame == namedMeshes.end() || !frame->second.Get())
                 break;
-            frames.push_back(frame->second);
+            frames.push_back(frame->second.mesh);
         }
     }
     posedBasesStale = false;

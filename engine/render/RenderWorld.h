@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,7 +60,12 @@ class RenderWorld final : public EngineSystem {
     // with the form itself over each loop of the state (a stride and its
     // mirror, say).
     void RegisterMesh(std::string name, MeshPtr mesh);
-    MeshPtr FindMesh(std::string_view name) const;
+    // A mesh made the first time it is found (the game's models: a game
+    // that draws nothing builds none). `make` may give null (no such mesh).
+    void RegisterMesh(std::string name, std::function<MeshPtr()> make);
+    // Whether the name is registered, without making its mesh.
+    bool HasMesh(std::string_view name) const;
+    MeshPtr FindMesh(std::string_view name);
     // The names of the meshes registered so far, sorted (the art showcase).
     std::vector<std::string> MeshNames() const;
 
@@ -103,7 +109,12 @@ class RenderWorld final : public EngineSystem {
     std::vector<Animator*> animators;
     std::vector<TextMesh*> textMeshes;
 
-    std::unordered_map<std::string, MeshPtr> namedMeshes;
+    struct Named {
+        MeshPtr mesh;
+        std::function<MeshPtr()> make;  // until the mesh is made
+        const MeshPtr& Get();
+    };
+    std::unordered_map<std::string, Named> namedMeshes;
     // Registered meshes that have posed forms, with the name they go by, and
     // each form's frames (the form first); rebuilt after registrations.
     std::unordered_map<const Mesh*, std::string> posedBases;

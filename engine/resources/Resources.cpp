@@ -398,14 +398,20 @@ SpritePtr Resources::LoadSprite(std::string_view path) {
     auto bytes = ReadFile(file);
     if (!bytes)
         return nullptr;
+    // Only the header now: its size is all layout needs. The pixels are
+    // decoded when a renderer first uploads the sprite.
+    std::vector<std::uint8_t> encoded(bytes->begin(), bytes->end());
     std::string error;
-    std::shared_ptr<Sprite> sprite = image::Decode(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
-        StemOf(path), &error);
-    if (!sprite) {
+    int width = 0, height = 0;
+    if (!image::ReadSize(encoded, width, height, &error)) {
         Log::ErrorF("picture {} unreadable: {}", file.string(), error);
         return nullptr;
     }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = StemOf(path);
+    sprite->width = width;
+    sprite->height = height;
+    sprite->SetEncoded(std::move(encoded), file.string());
     SpriteSheetOf(std::filesystem::path(key).parent_path().generic_string()).ApplyTo(*sprite);
     sprites.emplace(key, sprite);
     return sprite;

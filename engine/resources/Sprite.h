@@ -14,13 +14,18 @@ namespace engine {
 // top. Sprites are shared and never change once loaded; the renderer uploads
 // each one to the GPU the first time it draws it.
 //
+// A sprite read from a file knows its size from the file's header and keeps
+// the file's bytes; the pixels are decoded the first time they are asked for
+// (when a renderer uploads the sprite), so a game that draws nothing, as
+// headless, decodes nothing. Everything runs on the main thread, so the
+// decoding needs no lock.
+//
 // The border and pixels per unit come from the atlas folder's sprite sheet
 // description (docs/assets.md) when the sprite loads.
 struct Sprite {
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;
     // The nine-slice border in pixels from each edge: x left, y bottom,
     // z right, w top. A sliced image keeps these strips at their size and
     // stretches the rest; all zero means none.
@@ -30,6 +35,23 @@ struct Sprite {
     float pixelsPerUnit = 100.f;
 
     bool HasBorder() const { return border != glm::vec4(0.f); }
+
+    // The RGBA rows, width x height x 4 bytes; decoded from the file on the
+    // first call. Empty when the file's pixels turn out unreadable, which is
+    // logged once as an error naming `source`.
+    const std::vector<std::uint8_t>& Pixels() const;
+    // Rows made in code (tests, generated pictures).
+    void SetPixels(std::vector<std::uint8_t> rgba);
+    // The picture file's bytes, decoded on the first Pixels(); `source` names
+    // the file in the error line.
+    void SetEncoded(std::vector<std::uint8_t> file, std::string source);
+    // Whether the pixels are there without decoding anything (for tests).
+    bool PixelsDecoded() const { return encoded.empty(); }
+
+  private:
+    mutable std::vector<std::uint8_t> pixels;
+    mutable std::vector<std::uint8_t> encoded;  // dropped once decoded
+    std::string source;
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

@@ -87,6 +87,39 @@ TEST(InstallTest, TheInstalledGameRunsFromItsPrefixWhereverThePrefixIsMoved) {
     ASSERT_EQ(sim.exitCode, 0) << sim.err;
     EXPECT_NE(sim.err.find("Failed Load_RefData from refdata/language"), std::string::npos)
         << sim.err;
+
+    // The window commands come from the installed module. Without a display
+    // the picture is drawn through SDL's offscreen driver; a machine with no
+    // OpenGL at all gives the no-display status.
+    EXPECT_TRUE(fs::exists(prefix / "lib" / "island" / "island-window.so"));
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const Ran shot =
+        Exec(island, {"screenshot", "--seconds", "0", "--out", (work / "shot.png").string()}, work);
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_TRUE(shot.exitCode == 0 || shot.exitCode == 3) << shot.err;
+    EXPECT_EQ(shot.err.find("window module"), std::string::npos) << shot.err;
+    if (shot.exitCode == 0) {
+        EXPECT_TRUE(fs::exists(work / "shot.png"));
+    }
+}
+
+// An executable whose window module is gone still simulates, and says what is
+// missing when asked for a window.
+TEST(InstallTest, WithoutItsWindowModuleTheGameSimulatesAndNamesTheMissingModule) {
+    testing_support::TempDir tmp;
+    const fs::path island = tmp.Path() / "bin" / "island";
+    fs::create_directories(island.parent_path());
+    fs::copy_file(ISLAND_BINARY, island);
+    // Its resources are the source tree's, which a build always finds.
+    const Ran sim = Exec(island, {"sim", "--seconds", "1"}, tmp.Path());
+    EXPECT_EQ(sim.exitCode, 0) << sim.err;
+    const Ran shot = Exec(island, {"screenshot", "--seconds", "0", "--out", "x.png"}, tmp.Path());
+    EXPECT_EQ(shot.exitCode, 1);
+    EXPECT_NE(shot.err.find("island screenshot: the window module is missing"), std::string::npos)
+        << shot.err;
+    EXPECT_NE(shot.err.find((tmp.Path() / "lib" / "island" / "island-window.so").string()),
+              std::string::npos)
+        << "it names where it looked: " << shot.err;
 }
 
 bool OnPath(const std::string& program) {
@@ -127,7 +160,8 @@ TEST(InstallTest, TheDebianPackageDeclaresItsLibrariesAndCarriesTheGameTheEntryA
 
     const Ran files = Exec("/usr/bin/dpkg-deb", {"--contents", deb}, tmp.Path());
     ASSERT_EQ(files.exitCode, 0) << files.err;
-    for (const char* file : {"./usr/bin/island", "./usr/share/applications/island.desktop",
+    for (const char* file : {"./usr/bin/island", "./usr/lib/island/island-window.so",
+                             "./usr/share/applications/island.desktop",
                              "./usr/share/icons/hicolor/256x256/apps/island.png",
                              "./usr/share/icons/hicolor/48x48/apps/island.png",
                              "./usr/share/island/resources/scenes/Main.json",

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/input/InputSystem.h"
+#include "engine/runtime/BootClock.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
 
@@ -39,7 +40,8 @@ void HeadlessDriver::Step(int count) {
     for (int i = 0; i < count; ++i) {
         DeliverEvents();
         engine->Frame(step);
-        ++frames;
+        if (++frames == 1)
+            BootClock::MarkFirstFrame();
     }
 }
 

@@ -5,10 +5,31 @@
 #include <cstddef>
 #include <vector>
 
+#include <stb_image_resize.h>
+
 #include "engine/backend/sdl/Gl.h"
 #include "engine/log/Log.h"
 
 namespace engine::sdl {
+
+namespace {
+
+// Halves an RGBA picture (each side at least 1) by averaging, as a box
+// filter does: premultiplied rows average correctly channel by channel.
+std::vector<unsigned char> HalfSize(const std::vector<unsigned char>& rgba, int width, int height,
+                                    int& halfWidth, int& halfHeight) {
+    halfWidth = std::max(1, width / 2);
+    halfHeight = std::max(1, height / 2);
+    std::vector<unsigned char> half(static_cast<std::size_t>(halfWidth) *
+                                    static_cast<std::size_t>(halfHeight) * 4);
+    stbir_resize_uint8_generic(rgba.data(), width, height, width * 4, half.data(), halfWidth,
+                               halfHeight, halfWidth * 4, 4, STBIR_ALPHA_CHANNEL_NONE, 0,
+                               STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR,
+                               nullptr);
+    return half;
+}
+
+}  // namespace
 
 unsigned UploadTexture(int width, int height, const unsigned char* rgba, bool mipmaps) {
     // Premultiplied so that filtering and mipmaps never pull the colour of
@@ -28,16 +49,28 @@ unsigned UploadTexture(int width, int height, const unsigned char* rgba, bool mi
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  premultiplied.data());
+    if (mipmaps) {
+        // The smaller levels are made here rather than by glGenerateMipmap:
+        // a software rasteriser compiles a shader for each picture it
+        // shrinks, which made a window's first frame take a quarter of a
+        // second; the halving costs well under a millisecond a sprite.
+        std::vector<unsigned char> level = std::move(premultiplied);
+        int w = width, h = height;
+        for (int n = 1; w > 1 || h > 1; ++n) {
+            int hw = 0, hh = 0;
+            level = HalfSize(level, w, h, hw, hh);
+            w = hw;
+            h = hh;
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.data());
+        }
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     return id;
 }
 
@@ -53,9 +86,7 @@ GlResourceCache::~GlResourceCache() {
 }
 
 unsigned GlResourceCache::Texture(const SpritePtr& sprite) {
-    if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
-        sprite->pixels.size() <
-            static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4)
+    if (!sprite || sprite->width <= 0 || sprite->height <= 0)
         return WhiteTexture();
     auto it = textures.find(sprite.get());
     if (it != textures.end()) {
@@ -65,8 +96,12 @@ unsigned GlResourceCache::Texture(const SpritePtr& sprite) {
         glDeleteTextures(1, &it->second.id);
         textures.erase(it);
     }
-    TextureEntry entry{sprite,
-                       UploadTexture(sprite->width, sprite->height, sprite->pixels.data(), true)};
+    // A sprite read from a file decodes its pixels here, on its first upload.
+    const std::vector<std::uint8_t>& pixels = sprite->Pixels();
+    if (pixels.size() <
+        static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4)
+        return WhiteTexture();
+    TextureEntry entry{sprite, UploadTexture(sprite->width, sprite->height, pixels.data(), true)};
     // Squeezed sliced pieces pick their mip level in the quad shader.
     ++uploads;
     textures.emplace(sprite.get(), entry);

@@ -19,6 +19,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/BootClock.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine::sdl {
@@ -387,6 +388,7 @@ void SdlDriver::Run() {
         glFinish();  // so the figure below is the real cost of the frame
         const Uint64 drawn = SDL_GetPerformanceCounter();
         d.window->Swap();
+        BootClock::MarkFirstFrame();
         d.renderMs.push_back(static_cast<double>(drawn - logicDone) / frequency * 1000.0);
         d.frameMs.push_back(static_cast<double>(drawn - start) / frequency * 1000.0);
         d.logicMs.push_back(static_cast<double>(logicDone - start) / frequency * 1000.0);

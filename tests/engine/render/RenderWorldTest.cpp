@@ -9,6 +9,7 @@
 #include "engine/render/AnimatorController.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/resources/Resources.h"
 #include "support/EngineFixture.h"
 
 namespace engine {
@@ -154,6 +155,48 @@ TEST_F(MeshForTest, FormsRegisteredLaterAndLateNamedMeshesAreFound) {
     world->RegisterMesh("Art/Worker1", other);
     world->RegisterMesh("Art/Worker1/wave", otherWave);
     EXPECT_EQ(world->MeshFor(*lateRenderer).get(), otherWave.get());
+}
+
+class MeshOnDemandTest : public testing_support::EngineTest {};
+
+// Templates and their copies only name a mesh made on demand; the first
+// renderer drawn makes it, once, and every renderer shares it.
+TEST_F(MeshOnDemandTest, IsMadeOnceWhenARendererFirstNeedsIt) {
+    RenderWorld* world = Eng().GetSystem<RenderWorld>();
+    int made = 0;
+    world->RegisterMesh("Art/Lazy", [&]() -> MeshPtr {
+        ++made;
+        return Named("Art/Lazy");
+    });
+    EXPECT_TRUE(world->HasMesh("Art/Lazy"));
+    EXPECT_FALSE(world->HasMesh("Art/Other"));
+    const auto node = nlohmann::json::parse(
+        R"({"name": "Prop", "components": [{"type": "MeshRenderer", "mesh": "Art/Lazy"}]})");
+    GameObject* prop = Eng().GetResources().BuildTree(node, "prop.json", nullptr, true);
+    ASSERT_NE(prop, nullptr);
+    GameObject* a = Instantiate(*prop);
+    GameObject* b = Instantiate(*prop);
+    Step(3);
+    EXPECT_EQ(made, 0) << "loading and copying the template made nothing";
+    EXPECT_EQ(Log::Count(LogLevel::Warning), 0u) << "a registered name is not unknown";
+
+    const MeshPtr& drawn = world->MeshFor(*a->GetComponent<MeshRenderer>());
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->name, "Art/Lazy");
+    EXPECT_EQ(world->MeshFor(*b->GetComponent<MeshRenderer>()).get(), drawn.get());
+    EXPECT_EQ(world->FindMesh("Art/Lazy").get(), drawn.get());
+    EXPECT_EQ(made, 1);
+}
+
+// A maker that has nothing to give leaves the name without a mesh.
+TEST_F(MeshOnDemandTest, AMakerThatGivesNothingLeavesTheNameWithoutAMesh) {
+    RenderWorld* world = Eng().GetSystem<RenderWorld>();
+    world->RegisterMesh("Art/Nothing", [] { return MeshPtr(); });
+    EXPECT_EQ(world->FindMesh("Art/Nothing"), nullptr);
+    GameObject* o = GameObject::Create("o");
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->meshName = "Art/Nothing";
+    EXPECT_EQ(world->MeshFor(*r), nullptr);
 }
 
 }  // namespace

@@ -18,15 +18,18 @@ class MediaResourcesTest : public testing_support::EngineTest {
     Resources& Res() { return Eng().GetResources(); }
 };
 
-TEST_F(MediaResourcesTest, SpriteDecodesToRgbaRowsFromTheTopAndIsCached) {
+TEST_F(MediaResourcesTest, SpriteDecodesToRgbaRowsFromTheTopOnFirstUseAndIsCached) {
     SpritePtr coin = Res().LoadSprite("Atlas/Icons/Coin");
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->name, "Coin");
     EXPECT_EQ(coin->width, 3);
     EXPECT_EQ(coin->height, 2);
-    ASSERT_EQ(coin->pixels.size(), 3u * 2u * 4u);
+    EXPECT_FALSE(coin->PixelsDecoded())
+        << "the size comes from the header; pixels wait for a renderer";
+    ASSERT_EQ(coin->Pixels().size(), 3u * 2u * 4u);
+    EXPECT_TRUE(coin->PixelsDecoded());
     auto pixel = [&](int x, int y) {
-        const auto* p = &coin->pixels[static_cast<std::size_t>((y * 3 + x) * 4)];
+        const auto* p = &coin->Pixels()[static_cast<std::size_t>((y * 3 + x) * 4)];
         return std::array<int, 4>{p[0], p[1], p[2], p[3]};
     };
     EXPECT_EQ(pixel(0, 0), (std::array<int, 4>{255, 0, 0, 255})) << "top left is red";
@@ -54,6 +57,21 @@ TEST_F(MediaResourcesTest, SpritesThatAreMissingBrokenOrOfAnotherKindAreNull) {
         else
             EXPECT_EQ(Log::Count(LogLevel::Error), 0u) << c.path;
     }
+}
+
+// A file whose header is sound but whose pixels are cut short loads (its
+// size is all layout needs) and fails when it is first decoded: one error
+// line, no pixels (the renderer draws such a sprite plain white).
+TEST_F(MediaResourcesTest, ASpriteWhosePixelsAreCutShortLogsOnceWhenFirstDecoded) {
+    SpritePtr cut = Res().LoadSprite("Atlas/Icons/CutShort");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->width, 3);
+    EXPECT_EQ(cut->height, 2);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
+    EXPECT_TRUE(cut->Pixels().empty());
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "CutShort.png unreadable"));
+    EXPECT_TRUE(cut->Pixels().empty());
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1u) << "decoded once, logged once";
 }
 
 TEST_F(MediaResourcesTest, MaterialReadsColourAndSharesItsTextureSprite) {

@@ -88,7 +88,9 @@ TEST_F(SpriteSheetTest, ADocumentThatIsNotAnObjectDescribesNothing) {
     const SpriteSheet sheet(nlohmann::json::array({1, 2}), "x/sprites.json");
     EXPECT_TRUE(sheet.Empty());
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "x/sprites.json: a sprite sheet should be"));
-    Sprite s{"Any", 4, 4, {}};
+    Sprite s;
+    s.name = "Any";
+    s.width = s.height = 4;
     sheet.ApplyTo(s);
     EXPECT_FALSE(s.HasBorder());
 }

@@ -111,7 +111,11 @@ TEST_F(UiTest, PreserveAspectFitsTheSpriteAroundThePivot) {
     EXPECT_NEAR(mesh.Area(), 100.f * 100.f, 1e-3f);
     EXPECT_FLOAT_EQ(mesh.vertices[0].position.x, -50.f) << "centred on the pivot";
 
-    img->SetOverrideSprite(std::make_shared<Sprite>(Sprite{"wide", 400, 100, {}}));
+    auto wide = std::make_shared<Sprite>();
+    wide->name = "wide";
+    wide->width = 400;
+    wide->height = 100;
+    img->SetOverrideSprite(wide);
     EXPECT_EQ(img->ActiveSprite()->name, "wide");
     EXPECT_NEAR(img->Mesh().Area(), 200.f * 50.f, 1e-3f);
     img->SetNativeSize();

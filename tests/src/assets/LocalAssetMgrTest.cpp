@@ -140,7 +140,7 @@ class LocalAssetFilesTest : public ::testing::Test {
         s.name = "Shot";
         s.width = 2;
         s.height = 2;
-        s.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 40};
+        s.SetPixels({255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 40});
         return s;
     }
 
@@ -183,7 +183,7 @@ TEST_F(LocalAssetFilesTest, CreatPngAndLoadPngRoundTripThePixels) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->name, "shot");
     EXPECT_EQ(back->width, 2);
-    EXPECT_EQ(back->pixels, Picture().pixels);
+    EXPECT_EQ(back->Pixels(), Picture().Pixels());
 
     engine::Sprite empty;
     EXPECT_FALSE(Mgr().CreatPng("empty", empty));

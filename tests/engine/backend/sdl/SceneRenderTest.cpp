@@ -158,6 +158,7 @@ engine::SpritePtr BandedSprite() {
     s->name = "Banded";
     s->width = s->height = 16;
     s->border = glm::vec4(4.f);
+    std::vector<std::uint8_t> rows;
     for (int y = 0; y < 16; ++y) {  // rows from the top
         for (int x = 0; x < 16; ++x) {
             const bool side = x < 4 || x >= 12;
@@ -165,9 +166,10 @@ engine::SpritePtr BandedSprite() {
                 static_cast<std::uint8_t>(y < 4 || y >= 12 ? 255 : 0),
                 static_cast<std::uint8_t>(y >= 12 || (y >= 4 && side) ? 255 : 0),
                 static_cast<std::uint8_t>(y >= 4 && y < 12 && !side ? 255 : 0)};
-            s->pixels.insert(s->pixels.end(), {rgb[0], rgb[1], rgb[2], 255});
+            rows.insert(rows.end(), {rgb[0], rgb[1], rgb[2], 255});
         }
     }
+    s->SetPixels(std::move(rows));
     return s;
 }
 
@@ -232,13 +234,15 @@ TEST_F(SceneRenderTest, UiSlicedImageSqueezedAlongOneAxisStaysSharpAcrossIt) {
     s->width = 256;
     s->height = 16;
     s->border = glm::vec4(4.f);
+    std::vector<std::uint8_t> rows;
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 256; ++x) {
             const std::uint8_t r = y < 4 || y >= 12 ? 255 : 0, g = y >= 12 ? 255 : 0,
                                b = y >= 4 && y < 12 ? 255 : 0;
-            s->pixels.insert(s->pixels.end(), {r, g, b, 255});
+            rows.insert(rows.end(), {r, g, b, 255});
         }
     }
+    s->SetPixels(std::move(rows));
     engine::RectTransform* canvas = OverlayCanvas();
     engine::RectTransform* rt = engine::CreateUiObject("Strip", canvas);
     rt->SetAnchors({0.f, 0.f}, {0.f, 0.f});
@@ -268,14 +272,16 @@ TEST_F(SceneRenderTest, UiSlicedImageNarrowerThanItsPictureHasTheEdgeOfItsCorner
     s->width = 256;
     s->height = 64;
     s->border = glm::vec4(16.f);
+    std::vector<std::uint8_t> rows;
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 256; ++x) {
             if (y < 5)
-                s->pixels.insert(s->pixels.end(), {40, 30, 20, 255});
+                rows.insert(rows.end(), {40, 30, 20, 255});
             else
-                s->pixels.insert(s->pixels.end(), {235, 200, 120, 255});
+                rows.insert(rows.end(), {235, 200, 120, 255});
         }
     }
+    s->SetPixels(std::move(rows));
     engine::RectTransform* canvas = OverlayCanvas();
     engine::RectTransform* rt = engine::CreateUiObject("Button", canvas);
     rt->SetAnchors({0.f, 0.f}, {0.f, 0.f});
