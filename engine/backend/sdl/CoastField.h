@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine::sdl {
+
+// The water along the coast of the land that stands: the distance to the
+// land's edge, sampled on a fine grid over the band of sea around it, as
+// triangles. The sea shades them per pixel from that distance: a soft
+// shallow tint reaching `shallowReach` out, and the foam line within
+// `foamReach`. Cells wholly under the land (as between two tiles side by
+// side) or beyond the band are left out.
+// No GL here: the renderer uploads the points and indices when the land
+// changes.
+struct CoastField {
+    static constexpr float cell = 0.5f;          // grid spacing, units
+    static constexpr float shallowReach = 2.8f;  // how far out the shallow water shows
+    static constexpr float foamReach = 1.4f;     // how far out the foam can run
+
+    struct Point {
+        glm::vec2 position;  // world x, z
+        float distance;      // to the land's edge outside it; 0 or less under it
+    };
+
+    std::vector<Point> points;
+    // The band's triangles, facing up; the first `foamIndices` of them are
+    // the cells within foamReach, the rest those of the shallow water beyond.
+    std::vector<std::uint32_t> indices;
+    std::uint32_t foamIndices = 0;
+
+    // Land as boxes seen from above: centre x, z and half sizes x, z.
+    static CoastField Make(const std::vector<glm::vec4>& land);
+    // Distance from (x, z) to the union of the boxes: exact outside them, 0
+    // or less inside (there, only how far inside the nearest box's own edge).
+    static float Distance(const std::vector<glm::vec4>& land, glm::vec2 at);
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,86 @@
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <glm/common.hpp>
+
+#include "engine/backend/sdl/CoastField.h"
+
+namespace {
+
+using engine::sdl::CoastField;
+
+// Two 3 x 3 tiles side by side along x, as the island's grid lays them.
+const std::vector<glm::vec4> twoTiles{{0.f, 0.f, 1.5f, 1.5f}, {3.f, 0.f, 1.5f, 1.5f}};
+
+TEST(CoastFieldTest, TheDistanceIsToTheEdgeOfTheLandAsAWhole) {
+    struct Case {
+        const char* what;
+        glm::vec2 at;
+        float distance;
+    };
+    const Case cases[] = {
+        {"off the middle of a long side", {1.5f, 2.5f}, 1.f},
+        {"off the end of the pair", {6.5f, 0.f}, 2.f},
+        {"off a corner, diagonally", {-4.5f, -4.5f}, 4.2426f},
+        {"on the coast", {-1.5f, 0.7f}, 0.f},
+        {"inside, half a unit from the coast", {0.f, 1.f}, -0.5f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(CoastField::Distance(twoTiles, c.at), c.distance, 1e-3f) << c.what;
+}
+
+TEST(CoastFieldTest, TheBandHugsTheCoastWithTheFoamCellsFirst) {
+    const CoastField f = CoastField::Make(twoTiles);
+    ASSERT_FALSE(f.indices.empty());
+    ASSERT_EQ(f.indices.size() % 6, 0u);
+    ASSERT_EQ(f.foamIndices % 6, 0u);
+    ASSERT_GT(f.foamIndices, 0u);
+    ASSERT_LT(f.foamIndices, f.indices.size());
+    // One cell is two triangles, six indices in a row.
+    for (std::size_t i = 0; i < f.indices.size(); i += 6) {
+        float nearest = 1e9f, farthest = -1e9f;
+        for (std::size_t k = i; k < i + 6; ++k) {
+            ASSERT_LT(f.indices[k], f.points.size());
+            const CoastField::Point& p = f.points[f.indices[k]];
+            EXPECT_NEAR(p.distance, CoastField::Distance(twoTiles, p.position), 1e-4f);
+            nearest = std::min(nearest, p.distance);
+            farthest = std::max(farthest, p.distance);
+        }
+        EXPECT_GT(farthest, 0.f) << "a cell wholly under the land";
+        EXPECT_LE(nearest, CoastField::shallowReach) << "a cell beyond the shallow water";
+        if (i < f.foamIndices)
+            EXPECT_LT(nearest, CoastField::foamReach);
+        else
+            EXPECT_GE(nearest, CoastField::foamReach) << "a foam cell after the foam's run";
+    }
+    // All the way round: every point of the water within the foam's reach
+    // lies in a foam cell.
+    auto inFoamCell = [&](glm::vec2 at) {
+        for (std::size_t i = 0; i < f.foamIndices; i += 6) {
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (std::size_t k = i; k < i + 6; ++k) {
+                lo = glm::min(lo, f.points[f.indices[k]].position);
+                hi = glm::max(hi, f.points[f.indices[k]].position);
+            }
+            if (at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y)
+                return true;
+        }
+        return false;
+    };
+    for (const glm::vec2 at : {glm::vec2(1.5f, 1.8f), glm::vec2(1.5f, -1.8f), glm::vec2(4.8f, 0.f),
+                               glm::vec2(-1.8f, 0.f), glm::vec2(-2.f, -2.f)})
+        EXPECT_TRUE(inFoamCell(at)) << at.x << "," << at.y;
+    // Nor does the seam between the two tiles foam: no cell lies on it.
+    EXPECT_FALSE(inFoamCell({1.5f, 0.f}));
+}
+
+TEST(CoastFieldTest, NoLandNoCoast) {
+    const CoastField f = CoastField::Make({});
+    EXPECT_TRUE(f.points.empty());
+    EXPECT_TRUE(f.indices.empty());
+    EXPECT_EQ(f.foamIndices, 0u);
+}
+
+}  // namespace
