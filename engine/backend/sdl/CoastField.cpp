@@ -5,6 +5,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/render/Mesh.h"
+
 namespace engine::sdl {
 
 float CoastField::Distance(const std::vector<glm::vec4>& land, glm::vec2 at) {
@@ -14,6 +16,30 @@ float CoastField::Distance(const std::vector<glm::vec4>& land, glm::vec2 at) {
         d = std::min(d, glm::length(glm::max(q, 0.f)) + std::min(std::max(q.x, q.y), 0.f));
     }
     return d;
+}
+
+Bounds CoastField::WaterLine(const Mesh& mesh, float sea) {
+    Bounds box = mesh.bounds;
+    bool any = false;
+    auto cross = [&](std::uint32_t i, std::uint32_t j) {
+        if (i >= mesh.positions.size() || j >= mesh.positions.size())
+            return;
+        const glm::vec3 &a = mesh.positions[i], &b = mesh.positions[j];
+        if ((a.y - sea) * (b.y - sea) > 0.f || a.y == b.y)
+            return;
+        const glm::vec3 p = a + (b - a) * ((sea - a.y) / (b.y - a.y));
+        if (!any)
+            box = {p, glm::vec3(0.f)};
+        else
+            box.Encapsulate(p);
+        any = true;
+    };
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        cross(mesh.indices[t], mesh.indices[t + 1]);
+        cross(mesh.indices[t + 1], mesh.indices[t + 2]);
+        cross(mesh.indices[t + 2], mesh.indices[t]);
+    }
+    return box;
 }
 
 CoastField CoastField::Make(const std::vector<glm::vec4>& land) {

@@ -6,6 +6,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/render/Bounds.h"
+
+namespace engine {
+struct Mesh;
+}
+
 namespace engine::sdl {
 
 // The water along the coast of the land that stands: the distance to the
@@ -19,7 +25,7 @@ namespace engine::sdl {
 struct CoastField {
     static constexpr float cell = 0.5f;          // grid spacing, units
     static constexpr float shallowReach = 2.8f;  // how far out the shallow water shows
-    static constexpr float foamReach = 1.4f;     // how far out the foam can run
+    static constexpr float foamReach = 1.0f;     // how far out the foam can run
 
     struct Point {
         glm::vec2 position;  // world x, z
@@ -34,6 +40,11 @@ struct CoastField {
 
     // Land as boxes seen from above: centre x, z and half sizes x, z.
     static CoastField Make(const std::vector<glm::vec4>& land);
+    // Where a piece of land meets the water, in its own space: the box of the
+    // points where its triangles' edges cross the height `sea`, so the coast
+    // follows the beach at the water line, not a foot under the water nor
+    // what juts out above. The mesh's whole box when nothing crosses.
+    static Bounds WaterLine(const Mesh& mesh, float sea);
     // Distance from (x, z) to the union of the boxes: exact outside them, 0
     // or less inside (there, only how far inside the nearest box's own edge).
     static float Distance(const std::vector<glm::vec4>& land, glm::vec2 at);

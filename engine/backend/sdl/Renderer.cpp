@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -148,7 +149,8 @@ bool Renderer::Init(std::string& error, int msaaSamples) {
         !seaShader.Build("sea", shaders::seaVertex, shaders::seaFragment, error) ||
         !shallowShader.Build("shallow water", shaders::coastVertex, shaders::shallowFragment,
                              error) ||
-        !foamShader.Build("foam", shaders::coastVertex, shaders::foamFragment, error) ||
+        !foamShader.Build("foam", std::string("#define COAST_FOAM 1\n") + shaders::coastVertex,
+                          shaders::foamFragment, error) ||
         !glintShader.Build("glints", shaders::glintVertex, shaders::glintFragment, error) ||
         !batch.Init(error))
         return false;
@@ -161,6 +163,7 @@ bool Renderer::Init(std::string& error, int msaaSamples) {
     }
     {
         SeaGrid grid = SeaGrid::Make(seaCell);
+        seaReach = -SeaGrid::Offsets(seaCell).front();
         sea = Upload(grid);
         seaBlocks = std::move(grid.blockList);
     }
@@ -232,6 +235,10 @@ void Renderer::Light(const RenderWorld* world) {
     lighting.seaDeep = environment.seaDeep * dim;
     lighting.seaShallow = environment.seaShallow * dim;
     lighting.shore = environment.shallow * dim;
+    // The calm water's own colour, lit by the sun from above: what the
+    // world camera clears to, so only the haze over the far water is drawn.
+    lighting.sea = glm::mix(lighting.seaDeep, lighting.seaShallow, 0.2f) *
+                   (0.84f + 0.24f * lighting.color * std::clamp(-lighting.direction.y, 0.f, 1.f));
 }
 
 void Renderer::SetFrameUniforms(const Shader& shader) const {
@@ -350,6 +357,8 @@ void Renderer::GatherMeshes(std::uint32_t cullingMask) {
         MeshDraw d{item.mesh, item.model, item.color, item.texture, false};
         if (d.color.a < 0.999f)
             transparent.push_back({std::move(d), glm::distance(item.bounds.center, view.eye)});
+        else if (item.bounds.Min().y < seaLevelForLit)
+            opaqueUnder.push_back(std::move(d));
         else
             opaque.push_back(std::move(d));
     }
@@ -437,7 +446,7 @@ Renderer::Shown Renderer::DrawStillPart(std::uint32_t cullingMask, bool drawSea,
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         DrawSeaBody(seaLevel);
-        DrawSky();
+        DrawSky(seaLevel);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
@@ -512,6 +521,20 @@ void Renderer::DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera, bool
     }
 }
 
+// CoastField::WaterLine of a piece of land, kept by mesh, version and its
+// own height of the sea.
+const Bounds& Renderer::Footprint(const Mesh& mesh, float sea) {
+    for (const FootprintEntry& f : footprints) {
+        if (f.mesh == &mesh && f.version == mesh.Version() && f.sea == sea)
+            return f.box;
+    }
+    if (footprints.size() >= 64)
+        footprints.clear();
+    const Bounds box = CoastField::WaterLine(mesh, sea);
+    footprints.push_back({&mesh, mesh.Version(), sea, box});
+    return footprints.back().box;
+}
+
 // Land tiles (objects tagged "Land") that stand out of the sea and reach
 // down to it: the coast the shallow water and the foam follow. Tiles not
 // built yet are turned off, so they are not among them.
@@ -523,10 +546,17 @@ void Renderer::GatherShores(RenderWorld& world, float seaLevel) {
         const Mesh* mesh = r->GetMesh();
         if (!mesh)
             continue;
-        const Bounds b = mesh->bounds.Transformed(r->transform().LocalToWorldMatrix());
+        const glm::mat4 model = r->transform().LocalToWorldMatrix();
+        const Bounds b = mesh->bounds.Transformed(model);
         if (b.Max().y < seaLevel || b.Min().y > seaLevel + 1.f)
             continue;
-        shores.emplace_back(b.center.x, b.center.z, b.extents.x, b.extents.z);
+        // Land stands upright: its own height of the sea is the sea's height
+        // carried back through its lift and vertical scale.
+        const float lift = model[1][1];
+        if (std::fabs(lift) < 1e-6f)
+            continue;
+        const Bounds foot = Footprint(*mesh, (seaLevel - model[3][1]) / lift).Transformed(model);
+        shores.emplace_back(foot.center.x, foot.center.z, foot.extents.x, foot.extents.z);
     }
 }
 
@@ -685,7 +715,7 @@ void Renderer::DrawMeshes(std::vector<MeshDraw>& draws, bool blended) {
 // The sky is the clear colour (the horizon's haze) plus bands of a
 // gradient above the horizon line, drawn after the opaque passes at the far
 // plane so only the pixels nothing else covers are filled.
-void Renderer::DrawSky() {
+void Renderer::DrawSky(std::optional<float> seaLevel) {
     const glm::mat4 inverse = glm::inverse(view.viewProjection);
     const glm::vec3 flat{view.forward.x, 0.f, view.forward.z};
     float horizon = -1.f;
@@ -694,6 +724,15 @@ void Renderer::DrawSky() {
         const glm::vec4 clip = view.viewProjection * glm::vec4(glm::normalize(flat), 0.f);
         if (clip.w > 1e-6f)
             horizon = std::clamp(clip.y / clip.w, -1.f, 1.f);
+        // Beyond the sea's grid, up to the horizon, lies water in full haze:
+        // the sky's lowest band covers it.
+        if (seaLevel) {
+            const glm::vec2 toward = glm::normalize(glm::vec2(flat.x, flat.z));
+            const glm::vec2 edge = SeaCenter(*seaLevel) + toward * seaReach;
+            const glm::vec4 far = view.viewProjection * glm::vec4(edge.x, *seaLevel, edge.y, 1.f);
+            if (far.w > 1e-6f)
+                horizon = std::clamp(std::min(horizon, far.y / far.w - 0.01f), -1.f, 1.f);
+        }
     } else if (view.forward.y < 0.f) {
         return;  // looking straight down: no sky in view
     }
@@ -741,17 +780,16 @@ void Renderer::SetSeaUniforms(const Shader& shader, float seaLevel) const {
     shader.Set("u_seaLevel", seaLevel);
 }
 
-// The still water: the grid's blocks in view, then the shallow water along
-// the coast over it. Nothing is under it yet, so neither tests depth.
+// The still water: the frame was cleared to its colour, so only the grid's
+// blocks in view that reach into the haze are drawn; then the shallow water
+// along the coast over it. Nothing is under it yet, so neither tests depth.
 void Renderer::DrawSeaBody(float seaLevel) {
     const glm::vec2 center = glm::floor(SeaCenter(seaLevel) / seaCell) * seaCell;
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     SetSeaUniforms(seaShader, seaLevel);
     seaShader.Set("u_center", center);
-    seaShader.Set("u_deepColor", lighting.seaDeep);
-    seaShader.Set("u_shallowColor", lighting.seaShallow);
-    seaShader.Set("u_skyColor", lighting.horizon);
+    seaShader.Set("u_seaColor", lighting.sea);
     DrawSeaBlocks(center, seaLevel);
     if (coast.vao && coast.indexCount > 0) {
         glDisable(GL_CULL_FACE);
@@ -770,8 +808,9 @@ void Renderer::DrawSeaBody(float seaLevel) {
     }
 }
 
-// Only the grid's blocks the camera can see: the grid reaches far beyond
-// the view on every side.
+// Only the grid's blocks the camera can see (the grid reaches far beyond the
+// view on every side) and that reach into the haze: nearer, the water is
+// the colour the frame was cleared to.
 void Renderer::DrawSeaBlocks(glm::vec2 center, float seaLevel) {
     constexpr float margin = 0.05f;
     SeaGrid::VisibleRanges(
@@ -780,7 +819,12 @@ void Renderer::DrawSeaBlocks(glm::vec2 center, float seaLevel) {
             if (!seaCulling)
                 return true;
             const glm::vec2 lo = center + b.min - margin, hi = center + b.max + margin;
-            return InView({(lo.x + hi.x) * 0.5f, seaLevel, (lo.y + hi.y) * 0.5f},
+            float farthest = 0.f;
+            for (const glm::vec2 corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)})
+                farthest = std::max(
+                    farthest, glm::distance(glm::vec3(corner.x, seaLevel, corner.y), view.eye));
+            return farthest > view.fog.x &&
+                   InView({(lo.x + hi.x) * 0.5f, seaLevel, (lo.y + hi.y) * 0.5f},
                           {(hi.x - lo.x) * 0.5f, margin, (hi.y - lo.y) * 0.5f});
         },
         seaRanges);
@@ -859,12 +903,15 @@ void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCa
         seaLevel = w->transform().Position().y;
     seaLevelForLit = drawSea ? seaLevel : -1e9f;
     opaque.clear();
+    opaqueUnder.clear();
     transparent.clear();
     GatherMeshes(cullingMask);
     if (worldCamera && extra) {
         for (const MeshDraw& d : extra->meshes) {
             if (d.color.a < 0.999f)
                 transparent.push_back({d, glm::distance(glm::vec3(d.model[3]), view.eye)});
+            else if (!d.mesh || d.mesh->bounds.Transformed(d.model).Min().y < seaLevelForLit)
+                opaqueUnder.push_back(d);
             else
                 opaque.push_back(d);
         }
@@ -885,14 +932,16 @@ void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCa
         UpdateCoast();
     }
     DrawStaticLayer(cullingMask, worldCamera, drawSea, seaLevel);
-    UnderwaterBlend(drawSea);
+    // Only what reaches under the sea pays for blending into it.
     DrawMeshes(opaque, false);
+    UnderwaterBlend(drawSea);
+    DrawMeshes(opaqueUnder, false);
     glDisable(GL_BLEND);
 
     if (drawSea)
         DrawSeaSurface(time.time, seaLevel);
     else if (worldCamera)
-        DrawSky();
+        DrawSky(std::nullopt);
 
     // See-through things, far to near, over what is solid; they test depth
     // but do not write it.
@@ -934,14 +983,19 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
     CollectRenderers(world);
     ui.Begin();
 
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(lighting.horizon.r, lighting.horizon.g, lighting.horizon.b, 0.f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     cameras.clear();
     if (world && !(extra && extra->camera))
         world->CamerasInDrawOrder(cameras);
+    // The world camera clears to the calm sea's colour when it draws the
+    // sea (the sky is drawn over what lies above the horizon), else to the
+    // horizon's haze.
+    const bool seaShown = !extra || extra->drawSea;
+    const glm::vec3 worldClear = seaShown ? lighting.sea : lighting.horizon;
+    const glm::vec3 firstClear = cameras.empty() ? worldClear : lighting.horizon;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(firstClear.r, firstClear.g, firstClear.b, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cameras.empty()) {
         const View v =
             MakeView(extra && extra->camera ? *extra->camera : CameraPose{}, width, height);
@@ -962,8 +1016,7 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
             glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
             glDepthMask(GL_TRUE);
             if (camera == worldCamera) {
-                // Alpha 0: nothing under the sea there (see DrawCamera).
-                glClearColor(lighting.horizon.r, lighting.horizon.g, lighting.horizon.b, 0.f);
+                glClearColor(worldClear.r, worldClear.g, worldClear.b, 1.f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             } else if (camera->clearFlags == CameraClearFlags::SolidColor) {
                 const Color& c = camera->backgroundColor;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,7 +120,7 @@ class Renderer {
   private:
     struct Lighting {
         glm::vec3 direction, color, skyAmbient, groundAmbient, zenith, horizon, seaDeep, seaShallow,
-            shore;
+            shore, sea;
     };
     struct Transparent {
         MeshDraw draw;
@@ -151,6 +152,7 @@ class Renderer {
     Shown DrawStillPart(std::uint32_t cullingMask, bool drawSea, float seaLevel);
     glm::ivec4 ChunksOnScreen(std::uint32_t cullingMask) const;
     void GatherShores(RenderWorld& world, float seaLevel);
+    const Bounds& Footprint(const Mesh& mesh, float sea);
     void UpdateCoast();
     struct LitProgram {
         Shader shader;
@@ -161,7 +163,9 @@ class Renderer {
     void DrawOne(const MeshDraw& d, const LitProgram& program);
     void MergeOne(const MeshDraw& d);
     void DrawMerged();
-    void DrawSky();
+    // With the sea's height, the sky's lowest band also covers the water
+    // beyond the sea's grid.
+    void DrawSky(std::optional<float> seaLevel);
     glm::vec2 SeaCenter(float seaLevel) const;
     void SetSeaUniforms(const Shader& shader, float seaLevel) const;
     void DrawSeaBody(float seaLevel);
@@ -186,10 +190,18 @@ class Renderer {
     int coastFoam = 0;                  // of the coast's indices, the foam's (the first)
     std::uint64_t coastGeneration = 0;  // counts the coast's rebuilds
     std::vector<glm::vec4> coastLand;   // the land the coast was built for
+    struct FootprintEntry {
+        const Mesh* mesh;
+        std::uint64_t version;
+        float sea;
+        Bounds box;
+    };
+    std::vector<FootprintEntry> footprints;  // of the land's meshes, by mesh and version
     std::vector<SeaGrid::Block> seaBlocks;
     std::vector<SeaGrid::Range> seaRanges;  // scratch
     bool seaCulling = true;
     float seaCell = 5.f;
+    float seaReach = 0.f;  // from the grid's centre to its edge
     // The height of the sea the current camera draws, for the lit programs:
     // what lies under it shows through. Far below everything otherwise.
     float seaLevelForLit = -1e9f;
@@ -202,6 +214,7 @@ class Renderer {
     std::vector<Item> items;
     std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks;
     std::vector<MeshDraw> opaque;
+    std::vector<MeshDraw> opaqueUnder;  // opaque ones reaching under the sea
     std::vector<Transparent> transparent;
     std::vector<MeshDraw> sorted;
     std::vector<glm::vec4> shores;  // land standing out of the sea: x, z, half x, half z

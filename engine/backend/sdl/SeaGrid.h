@@ -65,8 +65,8 @@ struct SeaGrid {
 // shader), so the glints stay put while the grid follows the camera in
 // whole cells. No GL here.
 struct SeaGlints {
-    static constexpr float cell = 4.f;  // units
-    static constexpr int side = 26;     // cells along each side, centred
+    static constexpr float cell = 5.f;  // units
+    static constexpr int side = 22;     // cells along each side, centred
     struct Corner {
         glm::vec2 cell;    // x, z offset of the glint's cell from the centre
         glm::vec2 corner;  // -1 or 1 along the streak and across it

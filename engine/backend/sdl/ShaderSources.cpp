@@ -88,37 +88,16 @@ uniform float u_seaLevel;
 uniform vec3 u_cameraPos;
 uniform vec2 u_fogRange;
 uniform vec3 u_fogColor;
-uniform vec3 u_deepColor;
-uniform vec3 u_shallowColor;
-uniform vec3 u_skyColor;
-uniform vec3 u_lightDir;
-uniform vec3 u_lightColor;
-// The colour is worked out per vertex and blended smoothly across the large
-// cells: one value to interpolate per pixel.
+uniform vec3 u_seaColor;
+// Calm water is one colour fading into the haze with the distance; the
+// large cells carry the fade, one value to interpolate per pixel.
 out vec3 v_color;
 void main() {
     vec2 p = u_center + a_grid;
     vec3 world = vec3(p.x, u_seaLevel, p.y);
     gl_Position = u_viewProj * vec4(world, 1.0);
-    vec3 toEye = normalize(u_cameraPos - world);
-    // Broad swells of colour that stay where they are in the world, so the
-    // water is not one flat paint.
-    float swell = sin(dot(p, vec2(0.071, 0.043))) * sin(dot(p, vec2(-0.037, 0.089)));
-    vec3 color = mix(u_deepColor, u_shallowColor, 0.20 + 0.08 * swell);
-    color *= 0.84 + 0.24 * u_lightColor * clamp(-u_lightDir.y, 0.0, 1.0);
-    // The sky's reflection grows towards the horizon.
-    float f = 1.0 - clamp(toEye.y, 0.0, 1.0);
-    f *= f;
-    color = mix(color, u_skyColor, f * f * 0.55);
-    // A broad sheen where the sun's reflection comes towards the eye.
-    vec3 mirrored = vec3(-toEye.x, toEye.y, -toEye.z);
-    float sheen = clamp(dot(mirrored, -u_lightDir), 0.0, 1.0);
-    sheen *= sheen;
-    sheen *= sheen;
-    sheen *= sheen;
-    color += u_lightColor * sheen * 0.10;
     float fog = smoothstep(u_fogRange.x, u_fogRange.y, distance(world, u_cameraPos));
-    v_color = mix(color, u_fogColor, fog);
+    v_color = mix(u_seaColor, u_fogColor, fog);
 }
 )";
 
@@ -132,26 +111,37 @@ void main() {
 
 const char* const coastVertex = R"(
 layout(location = 0) in vec2 a_position;  // world x, z
-layout(location = 1) in float a_distance; // to the land's edge, negative under it
+layout(location = 1) in float a_distance; // to the land's edge, 0 or less under it
 uniform mat4 u_viewProj;
 uniform float u_seaLevel;
 uniform vec3 u_cameraPos;
 uniform vec2 u_fogRange;
 out float v_distance;
-out vec2 v_world;
 out float v_clear;   // how much the haze leaves of it
+#ifdef COAST_FOAM
+uniform float u_time;
+out float v_edge;    // where the foam line gives way to the water
+out float v_line;    // how white the line is
+out float v_run;     // how far the ripple has run out, in turns (wrapped per pixel)
+#endif
 void main() {
     vec3 world = vec3(a_position.x, u_seaLevel, a_position.y);
     gl_Position = u_viewProj * vec4(world, 1.0);
     v_distance = a_distance;
-    v_world = a_position;
     v_clear = 1.0 - smoothstep(u_fogRange.x, u_fogRange.y, distance(world, u_cameraPos));
+#ifdef COAST_FOAM
+    // Along the coast the surf rises and falls at its own pace from place to
+    // place; these change slowly across the water, so the vertices carry them.
+    float breath = sin(u_time * 0.8 + dot(a_position, vec2(0.37, 0.23)));
+    v_edge = 0.30 + 0.07 * breath;
+    v_line = 0.72 + 0.18 * breath;
+    v_run = u_time * 0.16 + 0.2 * sin(dot(a_position, vec2(-0.21, 0.17)));
+#endif
 }
 )";
 
 const char* const shallowFragment = R"(
 in float v_distance;
-in vec2 v_world;
 in float v_clear;
 uniform vec3 u_shallowTint;
 uniform float u_reach;
@@ -165,23 +155,19 @@ void main() {
 
 const char* const foamFragment = R"(
 in float v_distance;
-in vec2 v_world;
 in float v_clear;
-uniform float u_time;
+in float v_edge;
+in float v_line;
+in float v_run;
 uniform vec3 u_foamColor;
 layout(location = 0) out vec4 o_color;
 void main() {
     float d = v_distance;
-    // Along the coast the surf rises and falls at its own pace from place
-    // to place.
-    float along = dot(v_world, vec2(0.37, 0.23));
-    float breath = sin(u_time * 0.8 + along);
     // The line hugging the shore, breathing in and out a little.
-    float edge = 0.30 + 0.07 * breath;
-    float line = (1.0 - smoothstep(edge - 0.16, edge + 0.10, d)) * (0.72 + 0.18 * breath);
+    float line = (1.0 - smoothstep(v_edge - 0.16, v_edge + 0.10, d)) * v_line;
     // A fainter ripple that runs out from the shore and fades on its way.
-    float run = fract(u_time * 0.16 + 0.2 * sin(dot(v_world, vec2(-0.21, 0.17))));
-    float ripple = (1.0 - smoothstep(0.0, 0.11, abs(d - 0.35 - run * 0.9))) * (1.0 - run) * 0.5;
+    float run = fract(v_run);
+    float ripple = (1.0 - smoothstep(0.0, 0.1, abs(d - 0.32 - run * 0.55))) * (1.0 - run) * 0.5;
     float a = max(line, ripple) * v_clear;
     o_color = vec4(u_foamColor * a, a);
 }
@@ -220,8 +206,8 @@ void main() {
     float sun = clamp(dot(vec3(-toEye.x, toEye.y, -toEye.z), -u_lightDir), 0.0, 1.0);
     a *= (0.6 + 0.4 * sun * sun) * (1.0 - smoothstep(u_fogRange.x * 0.6, u_fogRange.y * 0.7, dist));
     // One that does not show is a point: no pixel of it is shaded.
-    float size = a > 0.02 ? (0.30 + 0.25 * h.y) * max(1.0, sqrt(dist / 30.0)) : 0.0;
-    p += along * (a_corner.x * size) + across * (a_corner.y * size * 0.25);
+    float size = a > 0.02 ? (0.16 + 0.12 * h.y) * max(1.0, sqrt(dist / 30.0)) : 0.0;
+    p += along * (a_corner.x * size) + across * (a_corner.y * size * 0.3);
     gl_Position = u_viewProj * vec4(p.x, u_seaLevel, p.y, 1.0);
     v_corner = a_corner;
     v_alpha = a * 0.85;

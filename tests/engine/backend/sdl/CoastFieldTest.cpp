@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 
 #include "engine/backend/sdl/CoastField.h"
+#include "engine/render/Mesh.h"
 
 namespace {
 
@@ -81,6 +82,38 @@ TEST(CoastFieldTest, NoLandNoCoast) {
     EXPECT_TRUE(f.points.empty());
     EXPECT_TRUE(f.indices.empty());
     EXPECT_EQ(f.foamIndices, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A tile as the art draws it: a 3 x 3 top at 0, its beach sloping out to a
+// foot 0.4 further out at -0.5, and a rock jutting out above the top.
+engine::Mesh BeachTile() {
+    engine::Mesh m;
+    const float top = 1.5f, foot = 1.9f;
+    m.positions = {{-top, 0.f, -top},   {top, 0.f, -top},      {top, 0.f, top},
+                   {-top, 0.f, top},    {-foot, -0.5f, -foot}, {foot, -0.5f, -foot},
+                   {foot, -0.5f, foot}, {-foot, -0.5f, foot},  {2.4f, 0.1f, 0.f},
+                   {2.4f, 0.4f, 0.2f},  {2.2f, 0.1f, 0.3f}};
+    m.indices = {0, 1, 2, 0, 2, 3, 0, 4, 5, 0, 5, 1, 1, 5, 6, 1, 6,
+                 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0, 8, 9, 10};
+    m.RecalculateBounds();
+    return m;
+}
+
+TEST(CoastFieldTest, TheCoastOfATileIsWhereItsBeachMeetsTheWater) {
+    const engine::Mesh tile = BeachTile();
+    // The sea 0.3 under the tile's top meets the slope 0.24 out from the top.
+    const engine::Bounds line = CoastField::WaterLine(tile, -0.3f);
+    EXPECT_NEAR(line.extents.x, 1.74f, 1e-3f);
+    EXPECT_NEAR(line.extents.z, 1.74f, 1e-3f);
+    EXPECT_NEAR(line.center.x, 0.f, 1e-3f);
+    EXPECT_NEAR(line.center.y, -0.3f, 1e-3f);
+    // A sea that meets none of it leaves the whole box.
+    const engine::Bounds none = CoastField::WaterLine(tile, -3.f);
+    EXPECT_NEAR(none.extents.x, tile.bounds.extents.x, 1e-6f);
 }
 
 }  // namespace

@@ -96,8 +96,9 @@ namespace {
 using testing_support::OffscreenGlTest;
 using testing_support::Picture;
 
-// The sea drawn block by block looks exactly as the whole grid does, from
-// every kind of viewpoint the game and the showcase use.
+// The sea drawn block by block (those in view that reach into the haze)
+// looks exactly as the whole grid does, from every kind of viewpoint the
+// game and the showcase use.
 class SeaDrawTest : public OffscreenGlTest {};
 
 TEST_F(SeaDrawTest, LeavingOutTheBlocksOutOfViewChangesNoPixel) {
@@ -128,8 +129,8 @@ TEST_F(SeaDrawTest, LeavingOutTheBlocksOutOfViewChangesNoPixel) {
         drawnEverything = sdl->LastFrameStats().seaTriangles;
         sdl->GetRenderer().SetSeaCulling(true);
         const Picture culled = Shoot();
+        // Out of view, or near enough to be the colour the frame was cleared to.
         EXPECT_LT(sdl->LastFrameStats().seaTriangles, drawnEverything);
-        EXPECT_GT(sdl->LastFrameStats().seaTriangles, 0);
         EXPECT_EQ(whole.rgb, culled.rgb);
     }
     EXPECT_EQ(drawnEverything, SeaGrid::cells * SeaGrid::cells * 2);
