@@ -42,9 +42,9 @@ Bounds CoastField::WaterLine(const Mesh& mesh, float sea) {
     return box;
 }
 
-CoastField CoastField::Make(const std::vector<glm::vec4>& land) {
+CoastField CoastField::Make(const std::vector<glm::vec4>& land, float cell, float reach) {
     CoastField f;
-    if (land.empty())
+    if (land.empty() || !(cell > 0.f))
         return f;
     glm::vec2 lo(1e9f), hi(-1e9f);
     for (const glm::vec4& box : land) {
@@ -52,8 +52,8 @@ CoastField CoastField::Make(const std::vector<glm::vec4>& land) {
         hi = glm::max(hi, glm::vec2(box.x + box.z, box.y + box.w));
     }
     // On whole cells of the world, so the grid stays put as land is added.
-    lo = glm::floor((lo - shallowReach) / cell) * cell - cell;
-    hi = glm::ceil((hi + shallowReach) / cell) * cell + cell;
+    lo = glm::floor((lo - reach) / cell) * cell - cell;
+    hi = glm::ceil((hi + reach) / cell) * cell + cell;
     const int nx = static_cast<int>(std::lround((hi.x - lo.x) / cell));
     const int nz = static_cast<int>(std::lround((hi.y - lo.y) / cell));
     f.points.reserve(static_cast<std::size_t>(nx + 1) * static_cast<std::size_t>(nz + 1));
@@ -63,27 +63,21 @@ CoastField CoastField::Make(const std::vector<glm::vec4>& land) {
             f.points.push_back({p, Distance(land, p)});
         }
     }
-    std::vector<std::uint32_t> beyond;  // the shallow water's cells past the foam
     for (int z = 0; z < nz; ++z) {
         for (int x = 0; x < nx; ++x) {
             const auto i = static_cast<std::uint32_t>(z * (nx + 1) + x);
             const auto below = i + static_cast<std::uint32_t>(nx) + 1;
             const float d[4] = {f.points[i].distance, f.points[i + 1].distance,
                                 f.points[below].distance, f.points[below + 1].distance};
-            const float nearest = *std::min_element(d, d + 4);
-            const float farthest = *std::max_element(d, d + 4);
-            if (farthest <= 0.f || nearest > shallowReach)
+            if (*std::max_element(d, d + 4) <= 0.f || *std::min_element(d, d + 4) > reach)
                 continue;
-            std::vector<std::uint32_t>& into = nearest < foamReach ? f.indices : beyond;
             // Facing up, wound as the sea's grid is; the diagonal alternates.
             if ((x + z) % 2 == 0)
-                into.insert(into.end(), {i, below, i + 1, i + 1, below, below + 1});
+                f.indices.insert(f.indices.end(), {i, below, i + 1, i + 1, below, below + 1});
             else
-                into.insert(into.end(), {i, below, below + 1, i, below + 1, i + 1});
+                f.indices.insert(f.indices.end(), {i, below, below + 1, i, below + 1, i + 1});
         }
     }
-    f.foamIndices = static_cast<std::uint32_t>(f.indices.size());
-    f.indices.insert(f.indices.end(), beyond.begin(), beyond.end());
     return f;
 }
 

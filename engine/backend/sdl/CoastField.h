@@ -15,17 +15,18 @@ struct Mesh;
 namespace engine::sdl {
 
 // The water along the coast of the land that stands: the distance to the
-// land's edge, sampled on a fine grid over the band of sea around it, as
+// land's edge, sampled on a grid over the band of sea around it, as
 // triangles. The sea shades them per pixel from that distance: a soft
-// shallow tint reaching `shallowReach` out, and the foam line within
-// `foamReach`. Cells wholly under the land (as between two tiles side by
-// side) or beyond the band are left out.
-// No GL here: the renderer uploads the points and indices when the land
-// changes.
+// shallow tint reaching `shallowReach` out (on a grid of `shallowCell`: it
+// changes slowly), and the foam line within `foamReach` (on the finer
+// `foamCell`). Cells wholly under the land (as between two tiles side by
+// side) or beyond the band are left out. No GL here: the renderer uploads
+// the points and indices when the land changes.
 struct CoastField {
-    static constexpr float cell = 0.5f;          // grid spacing, units
+    static constexpr float shallowCell = 1.f;    // grid spacing, units
     static constexpr float shallowReach = 2.8f;  // how far out the shallow water shows
-    static constexpr float foamReach = 1.0f;     // how far out the foam can run
+    static constexpr float foamCell = 0.5f;
+    static constexpr float foamReach = 1.0f;  // how far out the foam can run
 
     struct Point {
         glm::vec2 position;  // world x, z
@@ -33,13 +34,11 @@ struct CoastField {
     };
 
     std::vector<Point> points;
-    // The band's triangles, facing up; the first `foamIndices` of them are
-    // the cells within foamReach, the rest those of the shallow water beyond.
-    std::vector<std::uint32_t> indices;
-    std::uint32_t foamIndices = 0;
+    std::vector<std::uint32_t> indices;  // the band's triangles, facing up
 
-    // Land as boxes seen from above: centre x, z and half sizes x, z.
-    static CoastField Make(const std::vector<glm::vec4>& land);
+    // The cells of `cell` units within `reach` of the land, given as boxes
+    // seen from above: centre x, z and half sizes x, z.
+    static CoastField Make(const std::vector<glm::vec4>& land, float cell, float reach);
     // Where a piece of land meets the water, in its own space: the box of the
     // points where its triangles' edges cross the height `sea`, so the coast
     // follows the beach at the water line, not a foot under the water nor

@@ -134,7 +134,8 @@ Renderer::~Renderer() {
     staticLayer.Release();
     GlResourceCache::Free(sea);
     GlResourceCache::Free(glints);
-    GlResourceCache::Free(coast);
+    GlResourceCache::Free(shallow);
+    GlResourceCache::Free(foam);
     GlResourceCache::Free(merged);
     staticBatch.Clear();
     for (GpuMesh& gone : staticBatch.TakeRetired())
@@ -560,14 +561,13 @@ void Renderer::GatherShores(RenderWorld& world, float seaLevel) {
     }
 }
 
-// The coast's band of water is built again only when the land changed.
+// The coast's bands of water are built again only when the land changed.
 void Renderer::UpdateCoast() {
-    if (shores == coastLand && (coast.vao || shores.empty()))
+    if (shores == coastLand && (shallow.vao || shores.empty()))
         return;
     coastLand = shores;
-    const CoastField field = CoastField::Make(coastLand);
-    Upload(field, coast);
-    coastFoam = static_cast<int>(field.foamIndices);
+    Upload(CoastField::Make(coastLand, CoastField::shallowCell, CoastField::shallowReach), shallow);
+    Upload(CoastField::Make(coastLand, CoastField::foamCell, CoastField::foamReach), foam);
     ++coastGeneration;
 }
 
@@ -791,18 +791,18 @@ void Renderer::DrawSeaBody(float seaLevel) {
     seaShader.Set("u_center", center);
     seaShader.Set("u_seaColor", lighting.sea);
     DrawSeaBlocks(center, seaLevel);
-    if (coast.vao && coast.indexCount > 0) {
+    if (shallow.vao && shallow.indexCount > 0) {
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         SetSeaUniforms(shallowShader, seaLevel);
         shallowShader.Set("u_shallowTint", lighting.shore);
         shallowShader.Set("u_reach", CoastField::shallowReach);
-        glBindVertexArray(coast.vao);
-        glDrawElements(GL_TRIANGLES, coast.indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(shallow.vao);
+        glDrawElements(GL_TRIANGLES, shallow.indexCount, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         ++stats.meshDraws;
-        stats.coastTriangles += coast.indexCount / 3;
+        stats.coastTriangles += shallow.indexCount / 3;
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
     }
@@ -849,14 +849,14 @@ void Renderer::DrawSeaSurface(float time, float seaLevel) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (coast.vao && coastFoam > 0) {
+    if (foam.vao && foam.indexCount > 0) {
         SetSeaUniforms(foamShader, seaLevel);
         foamShader.Set("u_time", t);
         foamShader.Set("u_foamColor", environment.foam * lighting.color);
-        glBindVertexArray(coast.vao);
-        glDrawElements(GL_TRIANGLES, coastFoam, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(foam.vao);
+        glDrawElements(GL_TRIANGLES, foam.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.meshDraws;
-        stats.coastTriangles += coastFoam / 3;
+        stats.coastTriangles += foam.indexCount / 3;
     }
     SetSeaUniforms(glintShader, seaLevel);
     const glm::vec2 center = glm::floor(SeaCenter(seaLevel) / SeaGlints::cell) * SeaGlints::cell;

@@ -186,10 +186,9 @@ class Renderer {
     UiPass ui;
     LitProgram lit, litPlain;  // textured, and not
     Shader seaShader, shallowShader, foamShader, glintShader;
-    GpuMesh sea, glints, coast;
-    int coastFoam = 0;                  // of the coast's indices, the foam's (the first)
-    std::uint64_t coastGeneration = 0;  // counts the coast's rebuilds
-    std::vector<glm::vec4> coastLand;   // the land the coast was built for
+    GpuMesh sea, glints, shallow, foam;  // shallow, foam: the coast's bands of water
+    std::uint64_t coastGeneration = 0;   // counts the coast's rebuilds
+    std::vector<glm::vec4> coastLand;    // the land the coast was built for
     struct FootprintEntry {
         const Mesh* mesh;
         std::uint64_t version;

@@ -32,56 +32,60 @@ TEST(CoastFieldTest, TheDistanceIsToTheEdgeOfTheLandAsAWhole) {
         EXPECT_NEAR(CoastField::Distance(twoTiles, c.at), c.distance, 1e-3f) << c.what;
 }
 
-TEST(CoastFieldTest, TheBandHugsTheCoastWithTheFoamCellsFirst) {
-    const CoastField f = CoastField::Make(twoTiles);
-    ASSERT_FALSE(f.indices.empty());
-    ASSERT_EQ(f.indices.size() % 6, 0u);
-    ASSERT_EQ(f.foamIndices % 6, 0u);
-    ASSERT_GT(f.foamIndices, 0u);
-    ASSERT_LT(f.foamIndices, f.indices.size());
-    // One cell is two triangles, six indices in a row.
-    for (std::size_t i = 0; i < f.indices.size(); i += 6) {
-        float nearest = 1e9f, farthest = -1e9f;
-        for (std::size_t k = i; k < i + 6; ++k) {
-            ASSERT_LT(f.indices[k], f.points.size());
-            const CoastField::Point& p = f.points[f.indices[k]];
-            EXPECT_NEAR(p.distance, CoastField::Distance(twoTiles, p.position), 1e-4f);
-            nearest = std::min(nearest, p.distance);
-            farthest = std::max(farthest, p.distance);
-        }
-        EXPECT_GT(farthest, 0.f) << "a cell wholly under the land";
-        EXPECT_LE(nearest, CoastField::shallowReach) << "a cell beyond the shallow water";
-        if (i < f.foamIndices)
-            EXPECT_LT(nearest, CoastField::foamReach);
-        else
-            EXPECT_GE(nearest, CoastField::foamReach) << "a foam cell after the foam's run";
-    }
-    // All the way round: every point of the water within the foam's reach
-    // lies in a foam cell.
-    auto inFoamCell = [&](glm::vec2 at) {
-        for (std::size_t i = 0; i < f.foamIndices; i += 6) {
+// Every cell of a band lies within its reach of the coast and not wholly
+// under the land; and the band goes all the way round.
+TEST(CoastFieldTest, EachBandHugsTheCoastAllTheWayRound) {
+    struct Band {
+        const char* what;
+        float cell, reach;
+    };
+    const Band bands[] = {{"foam", CoastField::foamCell, CoastField::foamReach},
+                          {"shallow water", CoastField::shallowCell, CoastField::shallowReach}};
+    for (const Band& band : bands) {
+        SCOPED_TRACE(band.what);
+        const CoastField f = CoastField::Make(twoTiles, band.cell, band.reach);
+        ASSERT_FALSE(f.indices.empty());
+        ASSERT_EQ(f.indices.size() % 6, 0u);
+        // One cell is two triangles, six indices in a row.
+        std::vector<std::pair<glm::vec2, glm::vec2>> cells;
+        for (std::size_t i = 0; i < f.indices.size(); i += 6) {
+            float nearest = 1e9f, farthest = -1e9f;
             glm::vec2 lo(1e9f), hi(-1e9f);
             for (std::size_t k = i; k < i + 6; ++k) {
-                lo = glm::min(lo, f.points[f.indices[k]].position);
-                hi = glm::max(hi, f.points[f.indices[k]].position);
+                ASSERT_LT(f.indices[k], f.points.size());
+                const CoastField::Point& p = f.points[f.indices[k]];
+                EXPECT_NEAR(p.distance, CoastField::Distance(twoTiles, p.position), 1e-4f);
+                nearest = std::min(nearest, p.distance);
+                farthest = std::max(farthest, p.distance);
+                lo = glm::min(lo, p.position);
+                hi = glm::max(hi, p.position);
             }
-            if (at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y)
-                return true;
+            EXPECT_GT(farthest, 0.f) << "a cell wholly under the land";
+            EXPECT_LE(nearest, band.reach) << "a cell beyond the band";
+            EXPECT_NEAR(hi.x - lo.x, band.cell, 1e-4f);
+            cells.emplace_back(lo, hi);
         }
-        return false;
-    };
-    for (const glm::vec2 at : {glm::vec2(1.5f, 1.8f), glm::vec2(1.5f, -1.8f), glm::vec2(4.8f, 0.f),
-                               glm::vec2(-1.8f, 0.f), glm::vec2(-2.f, -2.f)})
-        EXPECT_TRUE(inFoamCell(at)) << at.x << "," << at.y;
-    // Nor does the seam between the two tiles foam: no cell lies on it.
-    EXPECT_FALSE(inFoamCell({1.5f, 0.f}));
+        auto covered = [&](glm::vec2 at) {
+            for (const auto& [lo, hi] : cells) {
+                if (at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y)
+                    return true;
+            }
+            return false;
+        };
+        // Off each side and round a corner, just out from the coast.
+        for (const glm::vec2 at :
+             {glm::vec2(1.5f, 1.8f), glm::vec2(1.5f, -1.8f), glm::vec2(4.8f, 0.f),
+              glm::vec2(-1.8f, 0.f), glm::vec2(-1.7f, -1.7f)})
+            EXPECT_TRUE(covered(at)) << at.x << "," << at.y;
+        // Nor does the seam between the two tiles get any: no cell lies on it.
+        EXPECT_FALSE(covered({1.5f, 0.f}));
+    }
 }
 
 TEST(CoastFieldTest, NoLandNoCoast) {
-    const CoastField f = CoastField::Make({});
+    const CoastField f = CoastField::Make({}, CoastField::foamCell, CoastField::foamReach);
     EXPECT_TRUE(f.points.empty());
     EXPECT_TRUE(f.indices.empty());
-    EXPECT_EQ(f.foamIndices, 0u);
 }
 
 }  // namespace
