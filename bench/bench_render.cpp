@@ -19,6 +19,9 @@
 // drawn; --no-static and --no-layer turn the renderer's static chunks and
 // their kept picture off; --gl es draws through an OpenGL ES 3.0 context, as
 // on a phone (desktop GL 3.3 core otherwise).
+//
+// bench/render_instructions.sh counts the instructions of a drawn frame with
+// callgrind, at rest and drawn afresh (as during a camera pose blend).
 #include <stdlib.h>
 #include <time.h>
 
@@ -276,10 +279,11 @@ int main(int argc, char** argv) {
     const auto& st = driver->LastFrameStats();
     std::printf(
         "per frame: %d meshes (%zu vertices), %d from %d static chunks (%d culled), %d merged, %d "
-        "culled, %d sea triangles, %d 3D draws, %d quad draws, %d particles%s\n",
+        "culled, %d sea triangles, %d coast triangles, %d 3D draws, %d quad draws, %d "
+        "particles%s\n",
         st.meshesDrawn, st.vertices, st.meshesBatched, st.chunksDrawn, st.chunksCulled,
-        st.meshesMerged, st.meshesCulled, st.seaTriangles, st.meshDraws, st.batchDraws,
-        st.particles, st.layersReused ? ", static layer reused" : "");
+        st.meshesMerged, st.meshesCulled, st.seaTriangles, st.coastTriangles, st.meshDraws,
+        st.batchDraws, st.particles, st.layersReused ? ", static layer reused" : "");
     std::printf("logic   median %6.3f ms  p99 %6.3f ms\n", Percentile(logicMs, 0.5),
                 Percentile(logicMs, 0.99));
     std::printf("render  median %6.2f ms  p99 %6.2f ms\n", Percentile(renderMs, 0.5),

@@ -18,6 +18,7 @@ struct FrameStats {
     std::size_t vertices = 0;  // of the meshes drawn
     int particles = 0;
     int seaTriangles = 0;     // of the sea's grid blocks in view
+    int coastTriangles = 0;   // of the shallow water and foam along the coast
     int batchDraws = 0;       // draw calls of quads (sky, particles, labels, UI)
     std::size_t uploads = 0;  // textures and meshes uploaded this frame
 };

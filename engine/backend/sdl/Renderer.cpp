@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -45,6 +47,57 @@ GpuMesh Upload(const SeaGrid& grid) {
     return g;
 }
 
+GpuMesh Upload(const SeaGlints& g) {
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(g.corners.size() * sizeof(SeaGlints::Corner)),
+                 g.corners.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(g.indices.size() * sizeof(std::uint32_t)),
+                 g.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SeaGlints::Corner), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SeaGlints::Corner),
+                          reinterpret_cast<const void*>(offsetof(SeaGlints::Corner, corner)));
+    glBindVertexArray(0);
+    m.indexCount = static_cast<int>(g.indices.size());
+    return m;
+}
+
+// The coast's points and triangles into `m` (made on first use).
+void Upload(const CoastField& f, GpuMesh& m) {
+    if (!m.vao) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(CoastField::Point), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(CoastField::Point),
+                              reinterpret_cast<const void*>(offsetof(CoastField::Point, distance)));
+    }
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(f.points.size() * sizeof(CoastField::Point)),
+                 f.points.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(f.indices.size() * sizeof(std::uint32_t)),
+                 f.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    m.indexCount = static_cast<int>(f.indices.size());
+}
+
 float Luminance(const glm::vec3& c) {
     return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
 }
@@ -80,6 +133,9 @@ void FinishView(View& v) {
 Renderer::~Renderer() {
     staticLayer.Release();
     GlResourceCache::Free(sea);
+    GlResourceCache::Free(glints);
+    GlResourceCache::Free(shallow);
+    GlResourceCache::Free(foam);
     GlResourceCache::Free(merged);
     staticBatch.Clear();
     for (GpuMesh& gone : staticBatch.TakeRetired())
@@ -91,7 +147,12 @@ bool Renderer::Init(std::string& error, int msaaSamples) {
     const std::string texturedVertex = std::string("#define LIT_TEXTURED 1\n") + shaders::litVertex;
     if (!lit.shader.Build("lit", texturedVertex, shaders::litFragment, error) ||
         !litPlain.shader.Build("lit plain", shaders::litVertex, shaders::litPlainFragment, error) ||
-        !water.Build("water", shaders::waterVertex, shaders::waterFragment, error) ||
+        !seaShader.Build("sea", shaders::seaVertex, shaders::seaFragment, error) ||
+        !shallowShader.Build("shallow water", shaders::coastVertex, shaders::shallowFragment,
+                             error) ||
+        !foamShader.Build("foam", std::string("#define COAST_FOAM 1\n") + shaders::coastVertex,
+                          shaders::foamFragment, error) ||
+        !glintShader.Build("glints", shaders::glintVertex, shaders::glintFragment, error) ||
         !batch.Init(error))
         return false;
     if (!font.Init(error))
@@ -103,9 +164,11 @@ bool Renderer::Init(std::string& error, int msaaSamples) {
     }
     {
         SeaGrid grid = SeaGrid::Make(seaCell);
+        seaReach = -SeaGrid::Offsets(seaCell).front();
         sea = Upload(grid);
         seaBlocks = std::move(grid.blockList);
     }
+    glints = Upload(SeaGlints::Make());
     merged = GlResourceCache::MakeDynamic();
     return true;
 }
@@ -173,6 +236,10 @@ void Renderer::Light(const RenderWorld* world) {
     lighting.seaDeep = environment.seaDeep * dim;
     lighting.seaShallow = environment.seaShallow * dim;
     lighting.shore = environment.shallow * dim;
+    // The calm water's own colour, lit by the sun from above: what the
+    // world camera clears to, so only the haze over the far water is drawn.
+    lighting.sea = glm::mix(lighting.seaDeep, lighting.seaShallow, 0.2f) *
+                   (0.84f + 0.24f * lighting.color * std::clamp(-lighting.direction.y, 0.f, 1.f));
 }
 
 void Renderer::SetFrameUniforms(const Shader& shader) const {
@@ -291,6 +358,8 @@ void Renderer::GatherMeshes(std::uint32_t cullingMask) {
         MeshDraw d{item.mesh, item.model, item.color, item.texture, false};
         if (d.color.a < 0.999f)
             transparent.push_back({std::move(d), glm::distance(item.bounds.center, view.eye)});
+        else if (item.bounds.Min().y < seaLevelForLit)
+            opaqueUnder.push_back(std::move(d));
         else
             opaque.push_back(std::move(d));
     }
@@ -370,18 +439,39 @@ glm::ivec4 Renderer::ChunksOnScreen(std::uint32_t cullingMask) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// The world camera's static chunks: drawn, or, while the camera, the light
-// and the chunks stay as they were, copied in from the picture kept of them.
-// Copies between multisampled buffers are not in GLES 3.0, and a GPU draws
-// the chunks faster than it copies them, so only a single-sampled frame
-// keeps one.
-void Renderer::DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera) {
+// What stays still of the camera's picture: for the world camera with a sea,
+// the still water (with the shallow water along the coast) and the sky, then
+// the static chunks, what lies under the sea blended into it.
+Renderer::Shown Renderer::DrawStillPart(std::uint32_t cullingMask, bool drawSea, float seaLevel) {
+    if (drawSea) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        DrawSeaBody(seaLevel);
+        DrawSky(seaLevel);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+    }
+    UnderwaterBlend(drawSea);
+    const Shown shown = DrawStatic(cullingMask);
+    glDisable(GL_BLEND);
+    return shown;
+}
+
+// The world camera's still part: drawn, or, while the camera, the light,
+// the sea and the chunks stay as they were, copied in from the picture kept
+// of it. Copies between multisampled buffers are not in GLES 3.0, and a GPU
+// draws it faster than it copies it, so only a single-sampled frame keeps one.
+// With a sea the picture is the whole view; without, only where the chunks
+// reach, and chunks too small to be worth a copy are drawn.
+void Renderer::DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera, bool drawSea,
+                               float seaLevel) {
     std::size_t vertices = 0;
     for (const StaticBatch::Chunk* c : staticBatch.Chunks())
         vertices += c->vertexCount;
-    if (!worldCamera || !staticLayerOn || msaa != 0 || vertices == 0 ||
-        vertices < staticLayerMinVertices) {
-        DrawStatic(cullingMask);
+    if (!worldCamera || !staticLayerOn || msaa != 0 ||
+        (!drawSea && (vertices == 0 || vertices < staticLayerMinVertices))) {
+        DrawStillPart(cullingMask, drawSea, seaLevel);
         return;
     }
     const StaticLayerKey key{view.viewProjection,
@@ -395,33 +485,60 @@ void Renderer::DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera) {
                              lighting.color,
                              lighting.skyAmbient,
                              lighting.groundAmbient,
-                             lighting.horizon};
+                             lighting.horizon,
+                             drawSea ? seaLevel : -1e9f,
+                             lighting.seaDeep,
+                             lighting.seaShallow,
+                             lighting.shore,
+                             lighting.zenith,
+                             drawSea ? coastGeneration : 0};
     switch (layerPolicy.Next(key)) {
         case StaticLayerPolicy::Step::Reuse:
-            if (keptRect.z > 0 && keptRect.w > 0)
-                staticLayer.Restore(target.Framebuffer(), keptRect);
+            staticLayer.Restore(target.Framebuffer(), keptRect, keptDepthRect);
             ++stats.layersReused;
             stats.meshesDrawn += kept.meshes;
             stats.meshesBatched += kept.meshes;
             stats.vertices += kept.vertices;
+            stats.seaTriangles += keptSeaTriangles;
             break;
-        case StaticLayerPolicy::Step::DrawAndKeep:
-            kept = DrawStatic(cullingMask);
-            // Only the part of the view the chunks can cover is kept: the
-            // rest is the clear colour, which the frame has already.
-            keptRect = ChunksOnScreen(cullingMask);
-            if (keptRect.z > 0 && keptRect.w > 0 &&
-                !staticLayer.Keep(target.Framebuffer(), target.Width(), target.Height(), keptRect))
+        case StaticLayerPolicy::Step::DrawAndKeep: {
+            const int seaBefore = stats.seaTriangles;
+            kept = DrawStillPart(cullingMask, drawSea, seaLevel);
+            keptSeaTriangles = stats.seaTriangles - seaBefore;
+            // Only the part of the view the chunks can cover has a depth of
+            // its own (the sea and the sky write none) and, without a sea,
+            // colour: the rest is the clear's, which the frame has already.
+            keptDepthRect = ChunksOnScreen(cullingMask);
+            keptRect = drawSea ? view.viewport : keptDepthRect;
+            if ((keptRect.z > 0 && keptRect.w > 0) &&
+                !staticLayer.Keep(target.Framebuffer(), target.Width(), target.Height(), keptRect,
+                                  keptDepthRect))
                 SetStaticLayer(false);
             break;
+        }
         case StaticLayerPolicy::Step::Draw:
-            DrawStatic(cullingMask);
+            DrawStillPart(cullingMask, drawSea, seaLevel);
             break;
     }
 }
 
-// Land tiles (objects tagged "Land") whose top lies near the sea: the sea
-// shader lightens and foams the water along them.
+// CoastField::WaterLine of a piece of land, kept by mesh, version and its
+// own height of the sea.
+const Bounds& Renderer::Footprint(const Mesh& mesh, float sea) {
+    for (const FootprintEntry& f : footprints) {
+        if (f.mesh == &mesh && f.version == mesh.Version() && f.sea == sea)
+            return f.box;
+    }
+    if (footprints.size() >= 64)
+        footprints.clear();
+    const Bounds box = CoastField::WaterLine(mesh, sea);
+    footprints.push_back({&mesh, mesh.Version(), sea, box});
+    return footprints.back().box;
+}
+
+// Land tiles (objects tagged "Land") that stand out of the sea and reach
+// down to it: the coast the shallow water and the foam follow. Tiles not
+// built yet are turned off, so they are not among them.
 void Renderer::GatherShores(RenderWorld& world, float seaLevel) {
     shores.clear();
     for (MeshRenderer* r : world.MeshRenderers()) {
@@ -430,13 +547,28 @@ void Renderer::GatherShores(RenderWorld& world, float seaLevel) {
         const Mesh* mesh = r->GetMesh();
         if (!mesh)
             continue;
-        const Bounds b = mesh->bounds.Transformed(r->transform().LocalToWorldMatrix());
-        if (b.Min().y > seaLevel + 1.f || b.Max().y < seaLevel - 1.f)
+        const glm::mat4 model = r->transform().LocalToWorldMatrix();
+        const Bounds b = mesh->bounds.Transformed(model);
+        if (b.Max().y < seaLevel || b.Min().y > seaLevel + 1.f)
             continue;
-        shores.emplace_back(b.center.x, b.center.z, b.extents.x, b.extents.z);
-        if (shores.size() == 96)
-            break;  // the shader's limit; later tiles get no foam
+        // Land stands upright: its own height of the sea is the sea's height
+        // carried back through its lift and vertical scale.
+        const float lift = model[1][1];
+        if (std::fabs(lift) < 1e-6f)
+            continue;
+        const Bounds foot = Footprint(*mesh, (seaLevel - model[3][1]) / lift).Transformed(model);
+        shores.emplace_back(foot.center.x, foot.center.z, foot.extents.x, foot.extents.z);
     }
+}
+
+// The coast's bands of water are built again only when the land changed.
+void Renderer::UpdateCoast() {
+    if (shores == coastLand && (shallow.vao || shores.empty()))
+        return;
+    coastLand = shores;
+    Upload(CoastField::Make(coastLand, CoastField::shallowCell, CoastField::shallowReach), shallow);
+    Upload(CoastField::Make(coastLand, CoastField::foamCell, CoastField::foamReach), foam);
+    ++coastGeneration;
 }
 
 void Renderer::UseLit(LitProgram& program) {
@@ -583,7 +715,7 @@ void Renderer::DrawMeshes(std::vector<MeshDraw>& draws, bool blended) {
 // The sky is the clear colour (the horizon's haze) plus bands of a
 // gradient above the horizon line, drawn after the opaque passes at the far
 // plane so only the pixels nothing else covers are filled.
-void Renderer::DrawSky() {
+void Renderer::DrawSky(std::optional<float> seaLevel) {
     const glm::mat4 inverse = glm::inverse(view.viewProjection);
     const glm::vec3 flat{view.forward.x, 0.f, view.forward.z};
     float horizon = -1.f;
@@ -592,6 +724,15 @@ void Renderer::DrawSky() {
         const glm::vec4 clip = view.viewProjection * glm::vec4(glm::normalize(flat), 0.f);
         if (clip.w > 1e-6f)
             horizon = std::clamp(clip.y / clip.w, -1.f, 1.f);
+        // Beyond the sea's grid, up to the horizon, lies water in full haze:
+        // the sky's lowest band covers it.
+        if (seaLevel) {
+            const glm::vec2 toward = glm::normalize(glm::vec2(flat.x, flat.z));
+            const glm::vec2 edge = SeaCenter(*seaLevel) + toward * seaReach;
+            const glm::vec4 far = view.viewProjection * glm::vec4(edge.x, *seaLevel, edge.y, 1.f);
+            if (far.w > 1e-6f)
+                horizon = std::clamp(std::min(horizon, far.y / far.w - 0.01f), -1.f, 1.f);
+        }
     } else if (view.forward.y < 0.f) {
         return;  // looking straight down: no sky in view
     }
@@ -619,9 +760,9 @@ void Renderer::DrawSky() {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::DrawSea(float time, float seaLevel) {
-    // Centre the grid's fine cells where the camera looks at the sea, snapped
-    // to whole cells so the facets stay put while the camera moves.
+// Where the grid's even cells go: where the camera looks at the sea,
+// snapped to whole cells so the water's colour stays put while it moves.
+glm::vec2 Renderer::SeaCenter(float seaLevel) const {
     glm::vec2 center{view.eye.x, view.eye.z};
     const float drop = view.eye.y - seaLevel;
     if (view.forward.y < -1e-3f && drop > 0.f && drop / -view.forward.y < 120.f) {
@@ -630,46 +771,61 @@ void Renderer::DrawSea(float time, float seaLevel) {
     } else if (glm::length(glm::vec2(view.forward.x, view.forward.z)) > 1e-4f) {
         center += glm::normalize(glm::vec2(view.forward.x, view.forward.z)) * 40.f;
     }
-    center = glm::floor(center / (2.f * seaCell)) * (2.f * seaCell);
-    water.Use();
-    SetFrameUniforms(water);
-    water.Set("u_center", center);
-    water.Set("u_cell", seaCell);
-    water.Set("u_seaLevel", seaLevel);
-    // Wrapped so the phases keep their precision in a long session.
-    water.Set("u_time", std::fmod(time, 3600.f));
-    water.Set("u_deepColor", lighting.seaDeep);
-    water.Set("u_shallowColor", lighting.seaShallow);
-    water.Set("u_skyColor", lighting.horizon);
-    water.Set("u_shallowTint", lighting.shore);
-    water.Set("u_shoreCount", static_cast<int>(shores.size()));
-    if (!shores.empty()) {
-        glm::vec4 box{1e9f, 1e9f, -1e9f, -1e9f};
-        for (const glm::vec4& s : shores) {
-            box = {std::min(box.x, s.x - s.z), std::min(box.y, s.y - s.w),
-                   std::max(box.z, s.x + s.z), std::max(box.w, s.y + s.w)};
-        }
-        constexpr float reach = 3.5f;  // how far from the shore the water shows it
-        water.Set("u_shoreBounds", box + glm::vec4(-reach, -reach, reach, reach));
-        glUniform4fv(water.Location("u_shores"), static_cast<GLsizei>(shores.size()),
-                     glm::value_ptr(shores.front()));
-    }
-    DrawSeaBlocks(center, seaLevel);
+    return center;
 }
 
-// Only the grid's blocks the camera can see: the grid reaches far beyond
-// the view on every side.
+void Renderer::SetSeaUniforms(const Shader& shader, float seaLevel) const {
+    shader.Use();
+    SetFrameUniforms(shader);
+    shader.Set("u_seaLevel", seaLevel);
+}
+
+// The still water: the frame was cleared to its colour, so only the grid's
+// blocks in view that reach into the haze are drawn; then the shallow water
+// along the coast over it. Nothing is under it yet, so neither tests depth.
+void Renderer::DrawSeaBody(float seaLevel) {
+    const glm::vec2 center = glm::floor(SeaCenter(seaLevel) / seaCell) * seaCell;
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    SetSeaUniforms(seaShader, seaLevel);
+    seaShader.Set("u_center", center);
+    seaShader.Set("u_seaColor", lighting.sea);
+    DrawSeaBlocks(center, seaLevel);
+    if (shallow.vao && shallow.indexCount > 0) {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        SetSeaUniforms(shallowShader, seaLevel);
+        shallowShader.Set("u_shallowTint", lighting.shore);
+        shallowShader.Set("u_reach", CoastField::shallowReach);
+        glBindVertexArray(shallow.vao);
+        glDrawElements(GL_TRIANGLES, shallow.indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        ++stats.meshDraws;
+        stats.coastTriangles += shallow.indexCount / 3;
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+    }
+}
+
+// Only the grid's blocks the camera can see (the grid reaches far beyond the
+// view on every side) and that reach into the haze: nearer, the water is
+// the colour the frame was cleared to.
 void Renderer::DrawSeaBlocks(glm::vec2 center, float seaLevel) {
-    const float nudge = 0.35f * seaCell + 0.05f;  // how far the shader moves a point, and a margin
-    constexpr float waves = 0.2f;                 // how high the waves reach, and a margin
+    constexpr float margin = 0.05f;
     SeaGrid::VisibleRanges(
         seaBlocks,
         [&](const SeaGrid::Block& b) {
             if (!seaCulling)
                 return true;
-            const glm::vec2 lo = center + b.min - nudge, hi = center + b.max + nudge;
-            return InView({(lo.x + hi.x) * 0.5f, seaLevel, (lo.y + hi.y) * 0.5f},
-                          {(hi.x - lo.x) * 0.5f, waves, (hi.y - lo.y) * 0.5f});
+            const glm::vec2 lo = center + b.min - margin, hi = center + b.max + margin;
+            float farthest = 0.f;
+            for (const glm::vec2 corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)})
+                farthest = std::max(
+                    farthest, glm::distance(glm::vec3(corner.x, seaLevel, corner.y), view.eye));
+            return farthest > view.fog.x &&
+                   InView({(lo.x + hi.x) * 0.5f, seaLevel, (lo.y + hi.y) * 0.5f},
+                          {(hi.x - lo.x) * 0.5f, margin, (hi.y - lo.y) * 0.5f});
         },
         seaRanges);
     glBindVertexArray(sea.vao);
@@ -681,6 +837,53 @@ void Renderer::DrawSeaBlocks(glm::vec2 center, float seaLevel) {
         stats.seaTriangles += static_cast<int>(r.count / 3);
     }
     glBindVertexArray(0);
+}
+
+// What moves on the water, drawn every frame over what lies under and around
+// it: the foam along the coast and the sun's glints. They test depth (land
+// hides them) but do not write it.
+void Renderer::DrawSeaSurface(float time, float seaLevel) {
+    // Wrapped so the phases keep their precision in a long session.
+    const float t = std::fmod(time, 3600.f);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (foam.vao && foam.indexCount > 0) {
+        SetSeaUniforms(foamShader, seaLevel);
+        foamShader.Set("u_time", t);
+        foamShader.Set("u_foamColor", environment.foam * lighting.color);
+        glBindVertexArray(foam.vao);
+        glDrawElements(GL_TRIANGLES, foam.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.meshDraws;
+        stats.coastTriangles += foam.indexCount / 3;
+    }
+    SetSeaUniforms(glintShader, seaLevel);
+    const glm::vec2 center = glm::floor(SeaCenter(seaLevel) / SeaGlints::cell) * SeaGlints::cell;
+    glintShader.Set("u_center", center);
+    glintShader.Set("u_cell", SeaGlints::cell);
+    glintShader.Set("u_time", t);
+    glintShader.Set("u_right", view.right);
+    glintShader.Set("u_glintColor", glm::mix(lighting.color, glm::vec3(1.f), 0.3f));
+    glBindVertexArray(glints.vao);
+    glDrawElements(GL_TRIANGLES, glints.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.meshDraws;
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+// What the opaque passes draw under the sea is blended into the water
+// already there by its alpha (the lit programs' "how much shows through");
+// what stands above it has alpha 1 and covers it.
+void Renderer::UnderwaterBlend(bool on) const {
+    if (!on) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ZERO);
 }
 
 void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCamera, Scene& scene,
@@ -700,12 +903,15 @@ void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCa
         seaLevel = w->transform().Position().y;
     seaLevelForLit = drawSea ? seaLevel : -1e9f;
     opaque.clear();
+    opaqueUnder.clear();
     transparent.clear();
     GatherMeshes(cullingMask);
     if (worldCamera && extra) {
         for (const MeshDraw& d : extra->meshes) {
             if (d.color.a < 0.999f)
                 transparent.push_back({d, glm::distance(glm::vec3(d.model[3]), view.eye)});
+            else if (!d.mesh || d.mesh->bounds.Transformed(d.model).Min().y < seaLevelForLit)
+                opaqueUnder.push_back(d);
             else
                 opaque.push_back(d);
         }
@@ -719,23 +925,23 @@ void Renderer::DrawCamera(const View& v, std::uint32_t cullingMask, bool worldCa
     glCullFace(GL_BACK);
     // Front faces come out clockwise through the scene cameras' mirrored view.
     glFrontFace(GL_CW);
-    DrawStaticLayer(cullingMask, worldCamera);
-    DrawMeshes(opaque, false);
-
-    if (worldCamera) {
-        if (drawSea) {
-            shores.clear();
-            if (world)
-                GatherShores(*world, seaLevel);
-            // What the opaque pass left under the sea shows through it by its
-            // alpha (0 where nothing is: the clear's); the sea's alpha is 1.
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
-            DrawSea(time.time, seaLevel);
-            glDisable(GL_BLEND);
-        }
-        DrawSky();
+    if (drawSea) {
+        shores.clear();
+        if (world)
+            GatherShores(*world, seaLevel);
+        UpdateCoast();
     }
+    DrawStaticLayer(cullingMask, worldCamera, drawSea, seaLevel);
+    // Only what reaches under the sea pays for blending into it.
+    DrawMeshes(opaque, false);
+    UnderwaterBlend(drawSea);
+    DrawMeshes(opaqueUnder, false);
+    glDisable(GL_BLEND);
+
+    if (drawSea)
+        DrawSeaSurface(time.time, seaLevel);
+    else if (worldCamera)
+        DrawSky(std::nullopt);
 
     // See-through things, far to near, over what is solid; they test depth
     // but do not write it.
@@ -777,14 +983,19 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
     CollectRenderers(world);
     ui.Begin();
 
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(lighting.horizon.r, lighting.horizon.g, lighting.horizon.b, 0.f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     cameras.clear();
     if (world && !(extra && extra->camera))
         world->CamerasInDrawOrder(cameras);
+    // The world camera clears to the calm sea's colour when it draws the
+    // sea (the sky is drawn over what lies above the horizon), else to the
+    // horizon's haze.
+    const bool seaShown = !extra || extra->drawSea;
+    const glm::vec3 worldClear = seaShown ? lighting.sea : lighting.horizon;
+    const glm::vec3 firstClear = cameras.empty() ? worldClear : lighting.horizon;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(firstClear.r, firstClear.g, firstClear.b, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cameras.empty()) {
         const View v =
             MakeView(extra && extra->camera ? *extra->camera : CameraPose{}, width, height);
@@ -805,8 +1016,7 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
             glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
             glDepthMask(GL_TRUE);
             if (camera == worldCamera) {
-                // Alpha 0: nothing under the sea there (see DrawCamera).
-                glClearColor(lighting.horizon.r, lighting.horizon.g, lighting.horizon.b, 0.f);
+                glClearColor(worldClear.r, worldClear.g, worldClear.b, 1.f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             } else if (camera->clearFlags == CameraClearFlags::SolidColor) {
                 const Color& c = camera->backgroundColor;

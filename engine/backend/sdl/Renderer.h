@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/backend/sdl/CoastField.h"
 #include "engine/backend/sdl/DrawList.h"
 #include "engine/backend/sdl/FontAtlas.h"
 #include "engine/backend/sdl/FrameStats.h"
@@ -42,7 +44,8 @@ struct Environment {
     glm::vec3 lightColor{1.00f, 0.95f, 0.86f};
     glm::vec3 skyAmbient{0.44f, 0.52f, 0.60f};
     glm::vec3 groundAmbient{0.30f, 0.27f, 0.22f};
-    glm::vec3 shallow{0.30f, 0.80f, 0.76f};    // water over sand along the shore
+    glm::vec3 shallow{0.30f, 0.80f, 0.76f};  // water over sand along the shore
+    glm::vec3 foam{0.94f, 0.98f, 0.97f};
     glm::vec3 nightTint{0.22f, 0.28f, 0.48f};  // what the sky keeps of itself in the dark
     float seaLevel = -1.0f;
     float fogStart = 45.f;
@@ -67,8 +70,10 @@ struct View {
 // draw order, over its viewport:
 //   clear as its flags say (the world camera, the main one, draws the sky
 //   instead of its background colour);
-//   opaque meshes of its culling mask; for the world camera the sea, then the
-//   sky where nothing covers it;
+//   the world camera: the still sea (with the shallow water along the coast)
+//   and the sky; then opaque meshes of its culling mask, what lies under the
+//   sea blended into it; then the water's moving surface (foam, glints).
+//   Without a sea, the sky after the opaque meshes where nothing covers it;
 //   transparent meshes, particles and world labels, back to front;
 //   world-space canvases (the world camera).
 // Then the screen-space UI in its layer order, then the DrawList's UI items.
@@ -115,7 +120,7 @@ class Renderer {
   private:
     struct Lighting {
         glm::vec3 direction, color, skyAmbient, groundAmbient, zenith, horizon, seaDeep, seaShallow,
-            shore;
+            shore, sea;
     };
     struct Transparent {
         MeshDraw draw;
@@ -143,9 +148,12 @@ class Renderer {
         std::size_t vertices = 0;
     };
     Shown DrawStatic(std::uint32_t cullingMask);
-    void DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera);
+    void DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera, bool drawSea, float seaLevel);
+    Shown DrawStillPart(std::uint32_t cullingMask, bool drawSea, float seaLevel);
     glm::ivec4 ChunksOnScreen(std::uint32_t cullingMask) const;
     void GatherShores(RenderWorld& world, float seaLevel);
+    const Bounds& Footprint(const Mesh& mesh, float sea);
+    void UpdateCoast();
     struct LitProgram {
         Shader shader;
         int model = -1, normalMatrix = -1, color = -1;
@@ -155,9 +163,15 @@ class Renderer {
     void DrawOne(const MeshDraw& d, const LitProgram& program);
     void MergeOne(const MeshDraw& d);
     void DrawMerged();
-    void DrawSky();
-    void DrawSea(float time, float seaLevel);
+    // With the sea's height, the sky's lowest band also covers the water
+    // beyond the sea's grid.
+    void DrawSky(std::optional<float> seaLevel);
+    glm::vec2 SeaCenter(float seaLevel) const;
+    void SetSeaUniforms(const Shader& shader, float seaLevel) const;
+    void DrawSeaBody(float seaLevel);
     void DrawSeaBlocks(glm::vec2 center, float seaLevel);
+    void DrawSeaSurface(float time, float seaLevel);
+    void UnderwaterBlend(bool on) const;
     void DrawParticles(RenderWorld& world, std::uint32_t cullingMask);
     void DrawTextMeshes(RenderWorld& world, std::uint32_t cullingMask);
     void SetFrameUniforms(const Shader& shader) const;
@@ -171,12 +185,22 @@ class Renderer {
     SpriteBatch batch;
     UiPass ui;
     LitProgram lit, litPlain;  // textured, and not
-    Shader water;
-    GpuMesh sea;
+    Shader seaShader, shallowShader, foamShader, glintShader;
+    GpuMesh sea, glints, shallow, foam;  // shallow, foam: the coast's bands of water
+    std::uint64_t coastGeneration = 0;   // counts the coast's rebuilds
+    std::vector<glm::vec4> coastLand;    // the land the coast was built for
+    struct FootprintEntry {
+        const Mesh* mesh;
+        std::uint64_t version;
+        float sea;
+        Bounds box;
+    };
+    std::vector<FootprintEntry> footprints;  // of the land's meshes, by mesh and version
     std::vector<SeaGrid::Block> seaBlocks;
     std::vector<SeaGrid::Range> seaRanges;  // scratch
     bool seaCulling = true;
-    float seaCell = 1.25f;
+    float seaCell = 5.f;
+    float seaReach = 0.f;  // from the grid's centre to its edge
     // The height of the sea the current camera draws, for the lit programs:
     // what lies under it shows through. Far below everything otherwise.
     float seaLevelForLit = -1e9f;
@@ -189,9 +213,10 @@ class Renderer {
     std::vector<Item> items;
     std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks;
     std::vector<MeshDraw> opaque;
+    std::vector<MeshDraw> opaqueUnder;  // opaque ones reaching under the sea
     std::vector<Transparent> transparent;
     std::vector<MeshDraw> sorted;
-    std::vector<glm::vec4> shores;  // land boxes near sea level: x, z, half x, half z
+    std::vector<glm::vec4> shores;  // land standing out of the sea: x, z, half x, half z
     // Small untextured opaque meshes are carried to world space on the CPU
     // into one buffer and drawn in one call: a software rasteriser pays far
     // more per draw than per vertex.
@@ -211,8 +236,10 @@ class Renderer {
     StaticLayerPolicy layerPolicy;
     bool staticLayerOn = true;
     std::size_t staticLayerMinVertices = 12000;
-    Shown kept;              // what the kept picture shows, for the stats of a reuse
-    glm::ivec4 keptRect{0};  // the pixels kept: x, y, width, height
+    Shown kept;  // what the kept picture shows, for the stats of a reuse
+    int keptSeaTriangles = 0;
+    glm::ivec4 keptRect{0};       // the pixels kept: x, y, width, height
+    glm::ivec4 keptDepthRect{0};  // those whose depth is kept
 };
 
 }  // namespace engine::sdl

@@ -54,4 +54,22 @@ SeaGrid SeaGrid::Make(float cell) {
     return g;
 }
 
+SeaGlints SeaGlints::Make() {
+    SeaGlints g;
+    const float half = static_cast<float>(side) * cell * 0.5f;
+    for (int z = 0; z < side; ++z) {
+        for (int x = 0; x < side; ++x) {
+            const glm::vec2 at =
+                glm::vec2(static_cast<float>(x), static_cast<float>(z)) * cell - half;
+            const auto first = static_cast<std::uint32_t>(g.corners.size());
+            for (const glm::vec2 c : {glm::vec2(-1.f, -1.f), glm::vec2(1.f, -1.f),
+                                      glm::vec2(-1.f, 1.f), glm::vec2(1.f, 1.f)})
+                g.corners.push_back({at, c});
+            g.indices.insert(g.indices.end(),
+                             {first, first + 2, first + 1, first + 1, first + 2, first + 3});
+        }
+    }
+    return g;
+}
+
 }  // namespace engine::sdl

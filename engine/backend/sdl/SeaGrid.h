@@ -7,18 +7,20 @@
 
 namespace engine::sdl {
 
-// The sea's grid, around a centre that follows the camera: fine cells near
-// the centre, then cells growing with the distance, where facets are small
-// on screen and fade into the haze. Its triangles are stored in square
-// blocks of cells, each block's indices together, so a frame draws only the
-// blocks the camera can see (usually a few runs of neighbouring blocks).
-// No GL here: the renderer uploads points and indices once.
+// The sea's grid, around a centre that follows the camera: even cells near
+// the centre, then cells growing with the distance towards the haze. The
+// calm water's colour changes slowly across it (the light, the sky's
+// reflection, the haze), so a few large triangles carry it. Its triangles
+// are stored in square blocks of cells, each block's indices together, so a
+// frame draws only the blocks the camera can see (usually a few runs of
+// neighbouring blocks). No GL here: the renderer uploads points and indices
+// once.
 struct SeaGrid {
-    static constexpr int fine = 24;                    // fine cells on each side of the centre
+    static constexpr int fine = 6;                     // even cells on each side of the centre
     static constexpr int coarse = 16;                  // growing cells beyond them, each side
     static constexpr int cells = 2 * (fine + coarse);  // along each side
-    static constexpr float growth = 1.25f;
-    static constexpr int blockCells = 10;  // cells along a block's side
+    static constexpr float growth = 1.2f;
+    static constexpr int blockCells = 4;  // cells along a block's side
     static constexpr int blocksPerSide = cells / blockCells;
     static_assert(cells % blockCells == 0);
 
@@ -55,6 +57,23 @@ struct SeaGrid {
                 out.push_back({b.first, b.count});
         }
     }
+};
+
+// The sun's glints on the water: one small streak in each square cell of a
+// grid around the sea's centre. Where in its cell a glint lies, and when it
+// shows, come from a hash of the cell's place in the world (in the sea's
+// shader), so the glints stay put while the grid follows the camera in
+// whole cells. No GL here.
+struct SeaGlints {
+    static constexpr float cell = 5.f;  // units
+    static constexpr int side = 22;     // cells along each side, centred
+    struct Corner {
+        glm::vec2 cell;    // x, z offset of the glint's cell from the centre
+        glm::vec2 corner;  // -1 or 1 along the streak and across it
+    };
+    std::vector<Corner> corners;  // four per glint
+    std::vector<std::uint32_t> indices;
+    static SeaGlints Make();
 };
 
 }  // namespace engine::sdl

@@ -80,98 +80,148 @@ void main() {
 }
 )";
 
-const char* const waterVertex = R"(
+const char* const seaVertex = R"(
 layout(location = 0) in vec2 a_grid;   // x, z offsets from the sea's centre
 uniform mat4 u_viewProj;
 uniform vec2 u_center;
 uniform float u_seaLevel;
-uniform float u_time;
-uniform float u_cell;      // grid spacing; the centre moves in whole cells
 uniform vec3 u_cameraPos;
 uniform vec2 u_fogRange;
-uniform vec3 u_deepColor;
-uniform vec3 u_shallowColor;
-uniform vec3 u_skyColor;
-uniform vec3 u_lightDir;
-uniform vec3 u_lightColor;
-// Land near sea level as boxes (centre x, z; half sizes x, z): the water
-// turns shallow and foams along their shores.
-const int kMaxShores = 96;
-uniform vec4 u_shores[kMaxShores];
-uniform int u_shoreCount;
-uniform vec4 u_shoreBounds;  // min x, min z, max x, max z of them all, grown by the reach
-uniform vec3 u_shallowTint;
-// The colour of each facet is worked out once, at its first vertex, and
-// held flat across it: the low-poly look, at almost no cost per pixel.
-flat out vec3 v_color;
-out float v_fog;
-// Three travelling waves (direction x frequency, amplitude, speed); they
-// stay low so floats at sea level sit on the surface.
-const vec2 k0 = vec2(0.36, 0.21);
-const vec2 k1 = vec2(-0.22, 0.41);
-const vec2 k2 = vec2(0.71, -0.53);
+uniform vec3 u_fogColor;
+uniform vec3 u_seaColor;
+// Calm water is one colour fading into the haze with the distance; the
+// large cells carry the fade, one value to interpolate per pixel.
+out vec3 v_color;
 void main() {
     vec2 p = u_center + a_grid;
-    // Each grid point is nudged by a hash of its world cell, so the facets
-    // are irregular yet stay put while the grid follows the camera.
-    vec2 id = floor(p / u_cell + 0.5);
-    vec2 jitter = fract(sin(vec2(dot(id, vec2(127.1, 311.7)), dot(id, vec2(269.5, 183.3)))) * 43758.55);
-    p += (jitter - 0.5) * u_cell * 0.7;
-    float t = u_time;
-    float a0 = dot(p, k0) + t * 1.10, a1 = dot(p, k1) + t * 1.45, a2 = dot(p, k2) + t * 2.30;
-    float h = 0.060 * sin(a0) + 0.045 * sin(a1) + 0.025 * sin(a2);
-    vec2 slope = 0.060 * cos(a0) * k0 + 0.045 * cos(a1) * k1 + 0.025 * cos(a2) * k2;
-    vec3 world = vec3(p.x, u_seaLevel + h, p.y);
+    vec3 world = vec3(p.x, u_seaLevel, p.y);
     gl_Position = u_viewProj * vec4(world, 1.0);
-
-    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-    // The tilt is exaggerated for shading only, so the facets read clearly
-    // while the waves themselves stay gentle.
-    vec3 facet = normalize(vec3(n.x * 6.0, n.y, n.z * 6.0));
-    vec3 toEye = normalize(u_cameraPos - world);
-    float crest = clamp(h / 0.13 + 0.5, 0.0, 1.0);
-    vec3 color = mix(u_deepColor, u_shallowColor, crest * 0.55);
-    float diffuse = clamp(dot(facet, -u_lightDir) * 0.5 + 0.5, 0.0, 1.0);
-    color *= 0.68 + 0.42 * diffuse * u_lightColor;
-    // Sky reflection at grazing angles, and a sun glint on facets facing it.
-    float f = 1.0 - clamp(dot(n, toEye), 0.0, 1.0);
-    f *= f;
-    color = mix(color, u_skyColor, f * f * 0.5);
-    float g = clamp(dot(facet, normalize(toEye - u_lightDir)), 0.0, 1.0);
-    g *= g; g *= g; g *= g; g *= g; g *= g; g *= g;  // ^64
-    color += u_lightColor * g * 0.3;
-    // A touch of brightness of its own per facet, for the cut-glass look.
-    float grain = fract(sin(dot(id, vec2(12.9898, 78.233))) * 43758.55);
-    color *= 0.95 + 0.1 * grain;
-    if (u_shoreCount > 0 && p.x > u_shoreBounds.x && p.y > u_shoreBounds.y &&
-        p.x < u_shoreBounds.z && p.y < u_shoreBounds.w) {
-        float d = 1e6;
-        for (int i = 0; i < kMaxShores; ++i) {
-            if (i >= u_shoreCount)
-                break;
-            vec2 q = abs(p - u_shores[i].xy) - u_shores[i].zw;
-            d = min(d, length(max(q, 0.0)) + min(max(q.x, q.y), 0.0));
-        }
-        float shallow = 1.0 - smoothstep(0.0, 2.6, d);
-        color = mix(color, u_shallowTint * (0.85 + 0.3 * diffuse), shallow * shallow * 0.7);
-        // A thin line of surf that comes and goes with the waves.
-        float foam = 1.0 - smoothstep(0.05, 0.45, d + h * 1.5);
-        color = mix(color, vec3(0.93, 0.97, 0.95) * u_lightColor, foam * 0.4);
-    }
-    v_color = color;
-    v_fog = smoothstep(u_fogRange.x, u_fogRange.y, distance(world, u_cameraPos));
+    float fog = smoothstep(u_fogRange.x, u_fogRange.y, distance(world, u_cameraPos));
+    v_color = mix(u_seaColor, u_fogColor, fog);
 }
 )";
 
-const char* const waterFragment = R"(
-flat in vec3 v_color;
-in float v_fog;
-uniform vec3 u_fogColor;
+const char* const seaFragment = R"(
+in vec3 v_color;
 layout(location = 0) out vec4 o_color;
 void main() {
-    // Blended over what the opaque pass left by its alpha: the sea covers
-    // open water fully and lets what lies under it show (see the lit shader).
-    o_color = vec4(mix(v_color, u_fogColor, v_fog), 1.0);
+    o_color = vec4(v_color, 1.0);
+}
+)";
+
+const char* const coastVertex = R"(
+layout(location = 0) in vec2 a_position;  // world x, z
+layout(location = 1) in float a_distance; // to the land's edge, 0 or less under it
+uniform mat4 u_viewProj;
+uniform float u_seaLevel;
+uniform vec3 u_cameraPos;
+uniform vec2 u_fogRange;
+out float v_distance;
+out float v_clear;   // how much the haze leaves of it
+#ifdef COAST_FOAM
+uniform float u_time;
+out float v_edge;    // where the foam line gives way to the water
+out float v_line;    // how white the line is
+out float v_run;     // how far the ripple has run out, in turns (wrapped per pixel)
+#endif
+void main() {
+    vec3 world = vec3(a_position.x, u_seaLevel, a_position.y);
+    gl_Position = u_viewProj * vec4(world, 1.0);
+    v_distance = a_distance;
+    v_clear = 1.0 - smoothstep(u_fogRange.x, u_fogRange.y, distance(world, u_cameraPos));
+#ifdef COAST_FOAM
+    // Along the coast the surf rises and falls at its own pace from place to
+    // place; these change slowly across the water, so the vertices carry them.
+    float breath = sin(u_time * 0.8 + dot(a_position, vec2(0.37, 0.23)));
+    v_edge = 0.30 + 0.07 * breath;
+    v_line = 0.72 + 0.18 * breath;
+    v_run = u_time * 0.16 + 0.2 * sin(dot(a_position, vec2(-0.21, 0.17)));
+#endif
+}
+)";
+
+const char* const shallowFragment = R"(
+in float v_distance;
+in float v_clear;
+uniform vec3 u_shallowTint;
+uniform float u_reach;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float shallow = 1.0 - smoothstep(0.0, u_reach, v_distance);
+    float a = shallow * shallow * 0.75 * v_clear;
+    o_color = vec4(u_shallowTint * a, a);
+}
+)";
+
+const char* const foamFragment = R"(
+in float v_distance;
+in float v_clear;
+in float v_edge;
+in float v_line;
+in float v_run;
+uniform vec3 u_foamColor;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float d = v_distance;
+    // The line hugging the shore, breathing in and out a little.
+    float line = (1.0 - smoothstep(v_edge - 0.16, v_edge + 0.10, d)) * v_line;
+    // A fainter ripple that runs out from the shore and fades on its way.
+    float run = fract(v_run);
+    float ripple = (1.0 - smoothstep(0.0, 0.1, abs(d - 0.32 - run * 0.55))) * (1.0 - run) * 0.5;
+    float a = max(line, ripple) * v_clear;
+    o_color = vec4(u_foamColor * a, a);
+}
+)";
+
+const char* const glintVertex = R"(
+layout(location = 0) in vec2 a_cell;    // x, z offset of the glint's cell from the centre
+layout(location = 1) in vec2 a_corner;  // -1 or 1 along the streak and across it
+uniform mat4 u_viewProj;
+uniform vec2 u_center;
+uniform float u_cell;
+uniform float u_seaLevel;
+uniform float u_time;
+uniform vec3 u_cameraPos;
+uniform vec2 u_fogRange;
+uniform vec3 u_lightDir;
+uniform vec3 u_right;     // the camera's right, in the world
+out vec2 v_corner;
+out float v_alpha;
+void main() {
+    vec2 origin = u_center + a_cell;
+    vec2 id = floor(origin / u_cell + 0.5);
+    vec3 h = fract(sin(vec3(dot(id, vec2(127.1, 311.7)), dot(id, vec2(269.5, 183.3)),
+                            dot(id, vec2(419.2, 371.9)))) * 43758.55);
+    // Each glint shows for about a third of its own slow cycle.
+    float life = fract(u_time * (0.20 + 0.16 * h.z) + h.x * 7.0);
+    float a = sin(clamp(life / 0.35, 0.0, 1.0) * 3.14159);
+    a *= a;
+    vec2 along = normalize(u_right.xz + vec2(1e-4, 0.0));
+    vec2 across = vec2(-along.y, along.x);
+    vec2 p = origin + h.xy * u_cell + along * life * 0.5;
+    vec3 world = vec3(p.x, u_seaLevel, p.y);
+    float dist = distance(world, u_cameraPos);
+    // Brighter where the sun's reflection comes towards the eye; gone in the haze.
+    vec3 toEye = (u_cameraPos - world) / max(dist, 1e-3);
+    float sun = clamp(dot(vec3(-toEye.x, toEye.y, -toEye.z), -u_lightDir), 0.0, 1.0);
+    a *= (0.6 + 0.4 * sun * sun) * (1.0 - smoothstep(u_fogRange.x * 0.6, u_fogRange.y * 0.7, dist));
+    // One that does not show is a point: no pixel of it is shaded.
+    float size = a > 0.02 ? (0.16 + 0.12 * h.y) * max(1.0, sqrt(dist / 30.0)) : 0.0;
+    p += along * (a_corner.x * size) + across * (a_corner.y * size * 0.3);
+    gl_Position = u_viewProj * vec4(p.x, u_seaLevel, p.y, 1.0);
+    v_corner = a_corner;
+    v_alpha = a * 0.85;
+}
+)";
+
+const char* const glintFragment = R"(
+in vec2 v_corner;
+in float v_alpha;
+uniform vec3 u_glintColor;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float a = v_alpha * (1.0 - v_corner.x * v_corner.x) * (1.0 - abs(v_corner.y));
+    o_color = vec4(u_glintColor * a, a);
 }
 )";
 

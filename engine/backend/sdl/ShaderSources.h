@@ -16,10 +16,18 @@ extern const char* const litFragment;
 // vertices, one value to interpolate (a software rasteriser pays for each).
 extern const char* const litPlainFragment;
 
-// The sea: a grid displaced by a few travelling waves, flat-shaded facets,
-// crest highlights, sun glint and a fresnel blend towards the sky.
-extern const char* const waterVertex;
-extern const char* const waterFragment;
+// The calm sea: a flat grid whose colour (depth, light, the sky's reflection,
+// a broad sheen, the haze) is worked out per vertex and blended smoothly.
+extern const char* const seaVertex;
+extern const char* const seaFragment;
+// The water along the coast, from the distance to the land's edge: the
+// shallow tint (still) and the foam line (moving with the clock).
+extern const char* const coastVertex;
+extern const char* const shallowFragment;
+extern const char* const foamFragment;
+// The sun's glints: small streaks on the water that come and go.
+extern const char* const glintVertex;
+extern const char* const glintFragment;
 
 // UI, text and particles: premultiplied-alpha quads under one matrix; each
 // vertex says whether it samples a picture or a signed-distance glyph.

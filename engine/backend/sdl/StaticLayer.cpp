@@ -65,24 +65,45 @@ bool StaticLayer::Ensure(int w, int h) {
     return true;
 }
 
-bool StaticLayer::Keep(unsigned framebuffer, int w, int h, const glm::ivec4& r) {
+namespace {
+
+void Copy(const glm::ivec4& r, GLbitfield what) {
+    if (r.z <= 0 || r.w <= 0)
+        return;
+    glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w, what,
+                      GL_NEAREST);
+}
+
+}  // namespace
+
+bool StaticLayer::Keep(unsigned framebuffer, int w, int h, const glm::ivec4& color,
+                       const glm::ivec4& depth) {
     if (!Ensure(w, h)) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         return false;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-    glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w,
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    if (color == depth) {
+        Copy(color, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        Copy(color, GL_COLOR_BUFFER_BIT);
+        Copy(depth, GL_DEPTH_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     return true;
 }
 
-void StaticLayer::Restore(unsigned framebuffer, const glm::ivec4& r) const {
+void StaticLayer::Restore(unsigned framebuffer, const glm::ivec4& color,
+                          const glm::ivec4& depth) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w,
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    if (color == depth) {
+        Copy(color, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        Copy(color, GL_COLOR_BUFFER_BIT);
+        Copy(depth, GL_DEPTH_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 

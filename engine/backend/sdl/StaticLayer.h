@@ -9,8 +9,9 @@
 
 namespace engine::sdl {
 
-// Everything the world camera's static chunks look like depends on. While
-// it stays the same, the colour and depth they leave are the same too.
+// Everything the world camera's still part (the static chunks, and the still
+// sea and the sky when it draws them) looks like depends on. While it stays
+// the same, the colour and depth they leave are the same too.
 struct StaticLayerKey {
     glm::mat4 viewProjection{1.f};
     glm::vec3 eye{0.f};
@@ -21,6 +22,9 @@ struct StaticLayerKey {
     std::uint64_t batchGeneration = 0;  // StaticBatch::Generation()
     glm::vec3 lightDirection{0.f}, lightColor{0.f}, skyAmbient{0.f}, groundAmbient{0.f},
         fogColor{0.f};
+    float seaLevel = 0.f;  // far below everything without a sea
+    glm::vec3 seaDeep{0.f}, seaShallow{0.f}, shore{0.f}, zenith{0.f};
+    std::uint64_t coastGeneration = 0;  // the coast's rebuilds (0 without a sea)
     bool operator==(const StaticLayerKey&) const = default;
 };
 
@@ -55,11 +59,13 @@ class StaticLayer {
     StaticLayer(const StaticLayer&) = delete;
     StaticLayer& operator=(const StaticLayer&) = delete;
 
-    // Copies the rectangle (x, y, width, height) of `framebuffer` in; false
-    // when the buffers cannot be made.
-    bool Keep(unsigned framebuffer, int width, int height, const glm::ivec4& rect);
-    // Copies the rectangle back into `framebuffer` (bound for drawing after).
-    void Restore(unsigned framebuffer, const glm::ivec4& rect) const;
+    // Copies the colour of the rectangle `color` (x, y, width, height) of
+    // `framebuffer` in, and the depth of the rectangle `depth` (none when
+    // empty); false when the buffers cannot be made.
+    bool Keep(unsigned framebuffer, int width, int height, const glm::ivec4& color,
+              const glm::ivec4& depth);
+    // Copies them back into `framebuffer` (bound for drawing after).
+    void Restore(unsigned framebuffer, const glm::ivec4& color, const glm::ivec4& depth) const;
     void Release();
 
   private:

@@ -49,18 +49,21 @@ TEST_F(OffscreenGlTest, TheBottomOfTheFrameIsTealSeaAndTheTopIsLighterSky) {
     EXPECT_GE(sky.b, sky.r);
 }
 
-TEST_F(OffscreenGlTest, TheSeaMovesWithTheGameClock) {
+// The calm water holds still; the sun's glints on it come and go.
+TEST_F(OffscreenGlTest, TheSeasGlintsComeAndGoWithTheGameClockOverStillWater) {
     const Picture before = Shoot();
     Step(90);
     const Picture after = Shoot();
-    int changed = 0;
-    for (int y = height / 2; y < height; y += 4) {
-        for (int x = 0; x < width; x += 4) {
+    int changed = 0, sea = 0;
+    for (int y = height / 2; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const auto a = before.At(x, y), b = after.At(x, y);
+            ++sea;
             changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6;
         }
     }
-    EXPECT_GT(changed, 50) << "the waves did not move in 1.5 s of game time";
+    EXPECT_GT(changed, 10) << "no glint came or went in 1.5 s of game time";
+    EXPECT_LT(changed, sea / 20) << "the water itself moved";
 }
 
 TEST_F(OffscreenGlTest, UiRectanglesAreDrawnTopDownAndBlendOverTheScene) {

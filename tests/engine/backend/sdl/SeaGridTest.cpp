@@ -11,6 +11,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST(SeaGridTest, CellsGrowBeyondTheFineMiddle) {
     const int mid = SeaGrid::cells / 2;
     EXPECT_FLOAT_EQ(o[mid], 0.f);
     EXPECT_FLOAT_EQ(o[mid + SeaGrid::fine] - o[mid + SeaGrid::fine - 1], 1.25f);
-    EXPECT_FLOAT_EQ(o[mid + SeaGrid::fine + 1] - o[mid + SeaGrid::fine], 1.25f * 1.25f);
+    EXPECT_FLOAT_EQ(o[mid + SeaGrid::fine + 1] - o[mid + SeaGrid::fine], 1.25f * SeaGrid::growth);
     EXPECT_FLOAT_EQ(o[0], -o.back());
 }
 
@@ -95,8 +96,9 @@ namespace {
 using testing_support::OffscreenGlTest;
 using testing_support::Picture;
 
-// The sea drawn block by block looks exactly as the whole grid does, from
-// every kind of viewpoint the game and the showcase use.
+// The sea drawn block by block (those in view that reach into the haze)
+// looks exactly as the whole grid does, from every kind of viewpoint the
+// game and the showcase use.
 class SeaDrawTest : public OffscreenGlTest {};
 
 TEST_F(SeaDrawTest, LeavingOutTheBlocksOutOfViewChangesNoPixel) {
@@ -127,11 +129,94 @@ TEST_F(SeaDrawTest, LeavingOutTheBlocksOutOfViewChangesNoPixel) {
         drawnEverything = sdl->LastFrameStats().seaTriangles;
         sdl->GetRenderer().SetSeaCulling(true);
         const Picture culled = Shoot();
+        // Out of view, or near enough to be the colour the frame was cleared to.
         EXPECT_LT(sdl->LastFrameStats().seaTriangles, drawnEverything);
-        EXPECT_GT(sdl->LastFrameStats().seaTriangles, 0);
         EXPECT_EQ(whole.rgb, culled.rgb);
     }
     EXPECT_EQ(drawnEverything, SeaGrid::cells * SeaGrid::cells * 2);
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::OffscreenGlTest;
+using testing_support::Picture;
+
+// One land tile of the island's kind: 3 x 3, its top 0.3 above the sea.
+class CoastDrawTest : public OffscreenGlTest {
+  protected:
+    void SetUp() override {
+        OffscreenGlTest::SetUp();
+        if (IsSkipped())
+            return;
+        engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        camera = cam->AddComponent<engine::Camera>();
+        camera->fieldOfView = 50.f;
+        cam->transform().SetPosition({-6.f, 9.f, -8.f});
+        cam->transform().LookAt({0.f, -1.f, 0.f});
+        engine::GameObject::Create("Directional Light")->AddComponent<engine::Light>();
+        tile = engine::GameObject::Create("Land_00_0");
+        tile->SetTag("Land");
+        tile->transform().SetPosition({0.f, -1.f, 0.f});
+        auto* r = tile->AddComponent<engine::MeshRenderer>();
+        engine::Mesh box = engine::Mesh::Box({3.f, 0.6f, 3.f});
+        box.colors.assign(box.positions.size(), engine::Color{0.93f, 0.82f, 0.6f, 1.f});
+        r->mesh = std::make_shared<engine::Mesh>(std::move(box));
+        Step(1);
+    }
+    Picture::Rgb At(const Picture& p, glm::vec3 world) const {
+        const glm::vec3 s = camera->WorldToScreenPoint(world);
+        return p.At(static_cast<int>(s.x), height - 1 - static_cast<int>(s.y));
+    }
+    static int Sum(const Picture::Rgb& c) { return c.r + c.g + c.b; }
+    engine::Camera* camera = nullptr;
+    engine::GameObject* tile = nullptr;
+};
+
+TEST_F(CoastDrawTest, TheBuiltCoastHasFoamAndShallowWaterAndLandNotBuiltHasNone) {
+    // Off the tile's near side (-z): in the foam, and in the shallow water
+    // beyond it, past where the foam runs.
+    const glm::vec3 foam{0.f, -1.f, -1.5f - 0.2f}, shallow{0.f, -1.f, -1.5f - 1.5f};
+    const Picture built = Shoot();
+    tile->SetActive(false);
+    Step(1);
+    const Picture gone = Shoot();
+    const auto f = At(built, foam), s = At(built, shallow);
+    const auto seaAtFoam = At(gone, foam), seaAtShallow = At(gone, shallow);
+    EXPECT_GT(Sum(f), Sum(seaAtFoam) + 60) << "foam " << f.r << "," << f.g << "," << f.b;
+    EXPECT_GT(Sum(s), Sum(seaAtShallow) + 12) << "shallow " << s.r << "," << s.g << "," << s.b;
+    EXPECT_GT(s.g, seaAtShallow.g + 6);
+    EXPECT_GT(s.g, s.r + 50) << "shallow water is turquoise, not white";
+    // Where the tile is not built the water is as open as further out.
+    const auto further = At(gone, foam + glm::vec3(0.f, 0.f, -3.f));
+    EXPECT_NEAR(Sum(seaAtFoam), Sum(further), 12);
+    EXPECT_NEAR(Sum(seaAtShallow), Sum(further), 12);
+}
+
+TEST_F(CoastDrawTest, TheFoamMovesWithTheClockAndTheOpenWaterStaysStill) {
+    const Picture before = Shoot();
+    Step(45);
+    const Picture after = Shoot();
+    int coastChanged = 0, openChanged = 0, open = 0;
+    for (float along = -1.4f; along <= 1.4f; along += 0.1f) {
+        for (float out = 0.f; out <= 1.2f; out += 0.1f) {
+            const glm::vec3 at{along, -1.f, -1.5f - out};
+            const auto a = At(before, at), b = At(after, at);
+            coastChanged += std::abs(Sum(a) - Sum(b)) > 12;
+        }
+    }
+    EXPECT_GT(coastChanged, 20) << "the foam did not move in 0.75 s";
+    // Far from the coast only the sun's few glints may change.
+    for (int y = height * 3 / 4; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto a = before.At(x, y), b = after.At(x, y);
+            ++open;
+            openChanged += std::abs(Sum(a) - Sum(b)) > 12;
+        }
+    }
+    EXPECT_LT(openChanged, open / 20);
 }
 
 }  // namespace

@@ -161,6 +161,13 @@ TEST_F(StaticDrawTest, TheKeptPictureGivesWayAtOnceToAnyChange) {
 
     camera->cullingMask = ~1u;
     expectFresh("layers hidden");
+    camera->cullingMask = ~0u;
+    Settle();
+
+    // Land built at the sea's edge brings its coast: foam and shallow water.
+    Box({0.9f, 0.8f, 0.5f, 1.f}, {0.f, -1.5f, 3.f})->gameObject().SetTag("Land");
+    Step(1);
+    expectFresh("coast built");
 }
 
 // A box that keeps moving is drawn where it is every frame, never from a
@@ -188,14 +195,37 @@ TEST_F(StaticDrawTest, AMovingMeshIsDrawnWhereItIsEveryFrame) {
 
 namespace {
 
-TEST_F(StaticDrawTest, ChunksTooSmallToBeWorthACopyAreDrawnEveryFrame) {
+// Without a sea the picture kept is only the chunks': a few boxes draw for
+// less than their copy costs.
+TEST_F(StaticDrawTest, WithoutASeaChunksTooSmallToBeWorthACopyAreDrawnEveryFrame) {
     AFewBoxes();
     R().SetStaticLayerMinVertices(1000);  // the boxes have 72
-    Settle();
-    Shoot();
+    engine::sdl::DrawList noSea;
+    noSea.drawSea = false;
+    for (int i = 0; i <= R().GetStaticBatch().GetSettings().settleFrames + 2; ++i)
+        sdl->RenderFrame(&noSea);
+    Shoot(&noSea);
     EXPECT_EQ(Stats().meshesBatched, 3);
     EXPECT_EQ(Stats().layersReused, 0);
     EXPECT_EQ(Stats().chunksDrawn, 3);
+}
+
+// With a sea the kept picture holds the whole still view (the water covers
+// it), so it is worth its copy however few the chunks, or none.
+TEST_F(StaticDrawTest, WithTheSeaTheStillViewIsKeptHoweverFewTheChunks) {
+    R().SetStaticLayerMinVertices(1000);
+    Settle();
+    Shoot();
+    EXPECT_EQ(Stats().layersReused, 1);
+    EXPECT_GT(Stats().seaTriangles, 0);
+    AFewBoxes();
+    Settle();
+    const Picture reused = Shoot();
+    EXPECT_EQ(Stats().layersReused, 1);
+    EXPECT_EQ(Stats().meshesBatched, 3);
+    R().SetStaticLayer(false);
+    const Picture fresh = Shoot();
+    EXPECT_EQ(Differing(reused, fresh, 0), 0);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(StaticLayerPolicyTest, AKeyThatChangesEveryFrameNeverCostsACopy) {
 }
 
 // Any part of the key makes the kept picture stale: where the camera is,
-// the light, the chunks' contents, the viewport.
+// the light, the chunks' contents, the viewport, the sea and its coast.
 TEST(StaticLayerPolicyTest, EveryPartOfTheKeyCounts) {
     struct Case {
         const char* what;
@@ -58,6 +58,11 @@ TEST(StaticLayerPolicyTest, EveryPartOfTheKeyCounts) {
         {"sun", [](StaticLayerKey& k) { k.lightColor.r = 0.5f; }},
         {"night ambient", [](StaticLayerKey& k) { k.skyAmbient.b = 0.2f; }},
         {"haze colour", [](StaticLayerKey& k) { k.fogColor.g = 0.3f; }},
+        {"sea level", [](StaticLayerKey& k) { k.seaLevel = -1.2f; }},
+        {"sea colour", [](StaticLayerKey& k) { k.seaDeep.b = 0.4f; }},
+        {"shallow water", [](StaticLayerKey& k) { k.shore.g = 0.7f; }},
+        {"sky", [](StaticLayerKey& k) { k.zenith.b = 0.8f; }},
+        {"coast", [](StaticLayerKey& k) { ++k.coastGeneration; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

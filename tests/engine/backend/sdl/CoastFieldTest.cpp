@@ -1,0 +1,123 @@
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <glm/common.hpp>
+
+#include "engine/backend/sdl/CoastField.h"
+#include "engine/render/Mesh.h"
+
+namespace {
+
+using engine::sdl::CoastField;
+
+// Two 3 x 3 tiles side by side along x, as the island's grid lays them.
+const std::vector<glm::vec4> twoTiles{{0.f, 0.f, 1.5f, 1.5f}, {3.f, 0.f, 1.5f, 1.5f}};
+
+TEST(CoastFieldTest, TheDistanceIsToTheEdgeOfTheLandAsAWhole) {
+    struct Case {
+        const char* what;
+        glm::vec2 at;
+        float distance;
+    };
+    const Case cases[] = {
+        {"off the middle of a long side", {1.5f, 2.5f}, 1.f},
+        {"off the end of the pair", {6.5f, 0.f}, 2.f},
+        {"off a corner, diagonally", {-4.5f, -4.5f}, 4.2426f},
+        {"on the coast", {-1.5f, 0.7f}, 0.f},
+        {"inside, half a unit from the coast", {0.f, 1.f}, -0.5f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(CoastField::Distance(twoTiles, c.at), c.distance, 1e-3f) << c.what;
+}
+
+// Every cell of a band lies within its reach of the coast and not wholly
+// under the land; and the band goes all the way round.
+TEST(CoastFieldTest, EachBandHugsTheCoastAllTheWayRound) {
+    struct Band {
+        const char* what;
+        float cell, reach;
+    };
+    const Band bands[] = {{"foam", CoastField::foamCell, CoastField::foamReach},
+                          {"shallow water", CoastField::shallowCell, CoastField::shallowReach}};
+    for (const Band& band : bands) {
+        SCOPED_TRACE(band.what);
+        const CoastField f = CoastField::Make(twoTiles, band.cell, band.reach);
+        ASSERT_FALSE(f.indices.empty());
+        ASSERT_EQ(f.indices.size() % 6, 0u);
+        // One cell is two triangles, six indices in a row.
+        std::vector<std::pair<glm::vec2, glm::vec2>> cells;
+        for (std::size_t i = 0; i < f.indices.size(); i += 6) {
+            float nearest = 1e9f, farthest = -1e9f;
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (std::size_t k = i; k < i + 6; ++k) {
+                ASSERT_LT(f.indices[k], f.points.size());
+                const CoastField::Point& p = f.points[f.indices[k]];
+                EXPECT_NEAR(p.distance, CoastField::Distance(twoTiles, p.position), 1e-4f);
+                nearest = std::min(nearest, p.distance);
+                farthest = std::max(farthest, p.distance);
+                lo = glm::min(lo, p.position);
+                hi = glm::max(hi, p.position);
+            }
+            EXPECT_GT(farthest, 0.f) << "a cell wholly under the land";
+            EXPECT_LE(nearest, band.reach) << "a cell beyond the band";
+            EXPECT_NEAR(hi.x - lo.x, band.cell, 1e-4f);
+            cells.emplace_back(lo, hi);
+        }
+        auto covered = [&](glm::vec2 at) {
+            for (const auto& [lo, hi] : cells) {
+                if (at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y)
+                    return true;
+            }
+            return false;
+        };
+        // Off each side and round a corner, just out from the coast.
+        for (const glm::vec2 at :
+             {glm::vec2(1.5f, 1.8f), glm::vec2(1.5f, -1.8f), glm::vec2(4.8f, 0.f),
+              glm::vec2(-1.8f, 0.f), glm::vec2(-1.7f, -1.7f)})
+            EXPECT_TRUE(covered(at)) << at.x << "," << at.y;
+        // Nor does the seam between the two tiles get any: no cell lies on it.
+        EXPECT_FALSE(covered({1.5f, 0.f}));
+    }
+}
+
+TEST(CoastFieldTest, NoLandNoCoast) {
+    const CoastField f = CoastField::Make({}, CoastField::foamCell, CoastField::foamReach);
+    EXPECT_TRUE(f.points.empty());
+    EXPECT_TRUE(f.indices.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A tile as the art draws it: a 3 x 3 top at 0, its beach sloping out to a
+// foot 0.4 further out at -0.5, and a rock jutting out above the top.
+engine::Mesh BeachTile() {
+    engine::Mesh m;
+    const float top = 1.5f, foot = 1.9f;
+    m.positions = {{-top, 0.f, -top},   {top, 0.f, -top},      {top, 0.f, top},
+                   {-top, 0.f, top},    {-foot, -0.5f, -foot}, {foot, -0.5f, -foot},
+                   {foot, -0.5f, foot}, {-foot, -0.5f, foot},  {2.4f, 0.1f, 0.f},
+                   {2.4f, 0.4f, 0.2f},  {2.2f, 0.1f, 0.3f}};
+    m.indices = {0, 1, 2, 0, 2, 3, 0, 4, 5, 0, 5, 1, 1, 5, 6, 1, 6,
+                 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0, 8, 9, 10};
+    m.RecalculateBounds();
+    return m;
+}
+
+TEST(CoastFieldTest, TheCoastOfATileIsWhereItsBeachMeetsTheWater) {
+    const engine::Mesh tile = BeachTile();
+    // The sea 0.3 under the tile's top meets the slope 0.24 out from the top.
+    const engine::Bounds line = CoastField::WaterLine(tile, -0.3f);
+    EXPECT_NEAR(line.extents.x, 1.74f, 1e-3f);
+    EXPECT_NEAR(line.extents.z, 1.74f, 1e-3f);
+    EXPECT_NEAR(line.center.x, 0.f, 1e-3f);
+    EXPECT_NEAR(line.center.y, -0.3f, 1e-3f);
+    // A sea that meets none of it leaves the whole box.
+    const engine::Bounds none = CoastField::WaterLine(tile, -3.f);
+    EXPECT_NEAR(none.extents.x, tile.bounds.extents.x, 1e-6f);
+}
+
+}  // namespace
