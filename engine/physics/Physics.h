@@ -62,6 +62,13 @@ class Physics {
         const Ray& ray, float radius, std::span<RaycastHit> results, float maxDistance = kInfinity,
         std::uint32_t layerMask = kDefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+
+    // Changes whenever what a query on `layerMask` can find may have changed
+    // (a collider there was added, removed, moved, resized or changed layer;
+    // trigger flags and destroy marks are not counted), so a caller that
+    // asks the same question from the same place may keep its last answer
+    // while it stays the same. 0 without an engine.
+    static std::uint64_t ContentStamp(std::uint32_t layerMask);
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -96,7 +99,9 @@ struct Body {
     std::unique_ptr<btCollisionShape> shape;
     ColliderShape built;
     bool dirty = true;
-    bool warned = false;  // about a pose or size that is not finite
+    std::uint32_t layers = 0;  // the layer bits it counted for when last refreshed
+    std::uint64_t synced = 0;  // the global change stamp when last brought up to date
+    bool warned = false;       // about a pose or size that is not finite
     // The box the broadphase holds for it: its own box grown by a margin, so
     // a body that moves a little each frame (a swimming fish) tells the
     // broadphase only when it leaves it. Queries test the real shape at the
@@ -258,8 +263,12 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::vector<Body> bodies;
-    std::uint64_t syncedStamp = 0;
-    bool anyChanged = false;
+    // Per layer: the global change stamp when its bodies were last brought up
+    // to date, and the stamp of the last change to what a query on it finds.
+    std::array<std::uint64_t, 32> layerSynced{};
+    std::array<std::uint64_t, 32> layerContent{};
+    std::uint64_t contentCounter = 0;
+    bool anyChanged = false;  // some body was edited (MarkChanged) and not yet refreshed
 
     // A moved body would otherwise be tested against the whole tree for new
     // pairs at once, every move: work for pairs nobody keeps. Deferred, that
@@ -272,11 +281,30 @@ struct PhysicsWorld::Impl {
 
     void Refresh(Body& b, bool inWorld);
     float Reach(const Query& q) const;
+    void ContentChanged(std::uint32_t layers);
+    std::uint64_t SyncedStamp(std::uint32_t layers) const;
 };
+
+void PhysicsWorld::Impl::ContentChanged(std::uint32_t layers) {
+    ++contentCounter;
+    for (; layers != 0; layers &= layers - 1)
+        layerContent[static_cast<std::size_t>(std::countr_zero(layers))] = contentCounter;
+}
+
+std::uint64_t PhysicsWorld::Impl::SyncedStamp(std::uint32_t layers) const {
+    std::uint64_t oldest = std::numeric_limits<std::uint64_t>::max();
+    for (; layers != 0; layers &= layers - 1)
+        oldest = std::min(oldest, layerSynced[static_cast<std::size_t>(std::countr_zero(layers))]);
+    return oldest;
+}
 
 void PhysicsWorld::Impl::Refresh(Body& b, bool inWorld) {
     Collider& c = *b.collider;
     const Transform& t = c.transform();
+    const std::uint32_t layers = Transform::LayerBits(c.gameObject().Layer());
+    ContentChanged(b.layers | layers);
+    b.layers = layers;
+    b.synced = Transform::GlobalChangeStamp();
     const glm::vec3 pos = t.TransformPoint(c.center);
     const glm::quat rot = t.Rotation();
     const ColliderShape shape = c.WorldShape(t.LossyScale());
@@ -380,6 +408,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.world = this;
     c.slot = static_cast<int>(impl->bodies.size());
     impl->Refresh(b, false);
+    c.transform().WatchLayers(b.layers);
     impl->world.addCollisionObject(b.object.get());
     impl->bodies.push_back(std::move(b));
 }
@@ -389,6 +418,7 @@ void PhysicsWorld::Remove(Collider& c) {
         return;
     auto& bodies = impl->bodies;
     const auto i = static_cast<std::size_t>(c.slot);
+    impl->ContentChanged(bodies[i].layers);
     impl->world.removeCollisionObject(bodies[i].object.get());
     if (i + 1 != bodies.size()) {
         bodies[i] = std::move(bodies.back());
@@ -407,16 +437,36 @@ void PhysicsWorld::MarkChanged(Collider& c) {
     impl->anyChanged = true;
 }
 
-void PhysicsWorld::Sync() {
-    const std::uint64_t stamp = Transform::GlobalChangeStamp();
-    if (stamp == impl->syncedStamp && !impl->anyChanged)
+void PhysicsWorld::Sync(std::uint32_t layers) {
+    // Nothing watched for these layers moved since they were last brought up
+    // to date: no body of theirs can be out of date.
+    if (!impl->anyChanged && Transform::WatchedChangeStamp(layers) <= impl->SyncedStamp(layers))
         return;
+    bool stillChanged = false;
     for (Body& b : impl->bodies) {
-        if (b.dirty || b.collider->transform().MovedSince(impl->syncedStamp))
+        const std::uint32_t now = Transform::LayerBits(b.collider->gameObject().Layer());
+        if (((now | b.layers) & layers) == 0) {
+            stillChanged = stillChanged || b.dirty;
+            continue;
+        }
+        if (b.dirty || now != b.layers || b.collider->transform().MovedSince(b.synced))
             impl->Refresh(b, true);
+        else
+            b.synced = Transform::GlobalChangeStamp();
     }
-    impl->syncedStamp = stamp;
-    impl->anyChanged = false;
+    const std::uint64_t stamp = Transform::GlobalChangeStamp();
+    for (std::uint32_t l = layers; l != 0; l &= l - 1)
+        impl->layerSynced[static_cast<std::size_t>(std::countr_zero(l))] = stamp;
+    impl->anyChanged = stillChanged;
+}
+
+std::uint64_t PhysicsWorld::ContentStamp(std::uint32_t layers) {
+    Sync(layers);
+    std::uint64_t newest = 0;
+    for (; layers != 0; layers &= layers - 1)
+        newest = std::max(newest,
+                          impl->layerContent[static_cast<std::size_t>(std::countr_zero(layers))]);
+    return newest;
 }
 
 namespace {
@@ -440,7 +490,7 @@ bool PhysicsWorld::Closest(const Query& query, RaycastHit& hit) {
     Query q = query;
     if (!Prepare(q))
         return false;
-    Sync();
+    Sync(q.layerMask);
     if (impl->bodies.empty())
         return false;
     const float length = impl->Reach(q);
@@ -474,7 +524,7 @@ int PhysicsWorld::All(const Query& query, std::span<RaycastHit> results) {
     Query q = query;
     if (!Prepare(q) || results.empty())
         return 0;
-    Sync();
+    Sync(q.layerMask);
     if (impl->bodies.empty())
         return 0;
     const float length = impl->Reach(q);
@@ -537,6 +587,11 @@ int Physics::SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastH
                                 QueryTriggerInteraction triggers) {
     return SphereCastNonAlloc(ray.origin, radius, ray.direction, results, maxDistance, layerMask,
                               triggers);
+}
+
+std::uint64_t Physics::ContentStamp(std::uint32_t layerMask) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w ? w->ContentStamp(layerMask) : 0;
 }
 
 GameObject* RaycastHit::gameObject() const {

@@ -15,9 +15,11 @@ class Collider;
 
 // The engine's collision world: a Bullet collision world (no dynamics) with
 // one collision object per enabled collider. Bodies follow their transforms
-// lazily: each query first updates those whose transform (or an ancestor's)
-// changed since the previous query, using the transforms' change stamps, so a
-// query in a frame where nothing moved costs only the query.
+// lazily: each query first updates the bodies on the layers of its mask whose
+// transform (or an ancestor's) changed since they were last updated, using
+// the transforms' change stamps and layer watches. A query where nothing on
+// its layers moved costs only the query, and bodies on layers nobody asks
+// about (fish that only the net looks for) wait for a query that does.
 class PhysicsWorld final : public EngineSystem {
   public:
     PhysicsWorld();
@@ -42,8 +44,13 @@ class PhysicsWorld final : public EngineSystem {
     bool Closest(const Query& q, RaycastHit& hit);
     int All(const Query& q, std::span<RaycastHit> results);
 
-    // Brings every moved or edited collider's body up to date.
-    void Sync();
+    // Brings the moved or edited bodies on `layers` up to date (a query
+    // brings those of its own mask).
+    void Sync(std::uint32_t layers = Physics::kAllLayers);
+    // A number that changes whenever what a query on `layers` can find may
+    // have changed: a body there was added, removed, moved, resized or changed
+    // layer. Trigger flags and destroy marks are not counted. Syncs first.
+    std::uint64_t ContentStamp(std::uint32_t layers);
     std::size_t ColliderCount() const;
 
     // Collider side.

@@ -50,6 +50,7 @@ void Worker::Init(const glm::vec3& pos) {
         hits.resize(HitCount);
     // 2.
     targetMovePos = pos;
+    probed = false;
     if (engine::Animator* a = anim.Get())
         a->Play("Sleep", 0, 0.f);
     State = EnumWorkerState::Sleeping;
@@ -181,15 +182,26 @@ void Worker::RefreshHeight() {
     glm::vec3 pos = transform().Position();
     pos.y = OnLand() ? GameConst::FloorHeight : SwimHeight;
     transform().SetPosition(pos);
-    // 2.
-    const int count = engine::Physics::SphereCastNonAlloc(
-        pos + glm::vec3(0.f, ProbeLift, 0.f), ProbeRadius, glm::vec3(0.f, -1.f, 0.f), hits);
-    // 3.
-    bool land = false;
-    for (int i = 0; i < count && !land; ++i) {
-        const engine::GameObject* o = hits[static_cast<std::size_t>(i)].gameObject();
-        land = o && o->CompareTag(LandTag);
+    // 2. Only the ground's layer holds land tiles.
+    constexpr std::uint32_t ground = 1u << GameConst::GroundLayer;
+    const glm::vec3 origin = pos + glm::vec3(0.f, ProbeLift, 0.f);
+    const std::uint64_t stamp = engine::Physics::ContentStamp(ground);
+    if (!probed || origin != probeOrigin || stamp != probeStamp) {
+        const int count =
+            engine::Physics::SphereCastNonAlloc(origin, ProbeRadius, glm::vec3(0.f, -1.f, 0.f),
+                                                hits, engine::Physics::kInfinity, ground);
+        // 3.
+        bool land = false;
+        for (int i = 0; i < count && !land; ++i) {
+            const engine::GameObject* o = hits[static_cast<std::size_t>(i)].gameObject();
+            land = o && o->CompareTag(LandTag);
+        }
+        probed = true;
+        probeOrigin = origin;
+        probeStamp = stamp;
+        probeLand = land;
     }
+    const bool land = probeLand;
     if (land != onLand->Value())
         onLand->SetValue(land);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,7 +48,14 @@ class Worker : public engine::Component {
     engine::Ref<ResObj> targetCollect;           // the float claimed or carried
     engine::Ref<engine::ParticleSystem> ps;      // the swimming effect
     RewardData* speedRewardData = nullptr;       // the DoubleSpeed boost
-    engine::Ref<engine::GameObject> goTrail;     // child "trailing", shown while boosted
+    // The last ground probe: where it started, the ground's content stamp
+    // then, and what it found. A worker at rest over unchanged ground asks
+    // the physics world nothing.
+    bool probed = false;
+    glm::vec3 probeOrigin{0.f};
+    std::uint64_t probeStamp = 0;
+    bool probeLand = false;
+    engine::Ref<engine::GameObject> goTrail;  // child "trailing", shown while boosted
 
     Worker() = default;
     // A copy is a fresh worker: it is set up by its own Init.
