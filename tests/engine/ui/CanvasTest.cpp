@@ -198,6 +198,38 @@ TEST_F(UiTest, ASteadyUiLaysOutNothingAndAnyChangeLaysOutAgain) {
     EXPECT_NEAR(camCanvas->rectTransform()->Position().z, -50.f, 1e-3f);
 }
 
+// Which canvas is a root, and its mode, change without any transform moving.
+TEST_F(UiTest, ACanvasThatBecomesARootOrLosesItsCameraIsLaidOutAtTheNextFrame) {
+    Canvas* outer = MakeCanvas("Outer");
+    RectTransform* holder = MakeRect("Holder", outer->transform(), {30, 40}, {100, 100});
+    auto* inner = holder->gameObject().AddComponent<Canvas>();
+    Step(2);
+    ASSERT_FALSE(inner->IsRootCanvas());
+    const glm::vec3 nested = inner->transform().Position();
+    outer->SetEnabled(false);
+    Step();
+    ASSERT_TRUE(inner->IsRootCanvas());
+    EXPECT_NE(inner->transform().Position(), nested);
+    EXPECT_EQ(inner->transform().Position(), glm::vec3(kCentre, 0.f)) << "it covers the screen";
+
+    auto* camObject = GameObject::Create("UICamera");
+    camObject->transform().SetPosition({0, 0, -100});
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 667.f;
+    Canvas* camCanvas = MakeCanvas("Normal");
+    camCanvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    camCanvas->SetPlaneDistance(100);
+    camCanvas->SetWorldCamera(cam);
+    Step(2);
+    ASSERT_NEAR(camCanvas->transform().Position().z, 0.f, 1e-3f);
+    GetScene().Destroy(camObject);
+    Step(2);
+    EXPECT_EQ(camCanvas->EffectiveRenderMode(), Canvas::RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(camCanvas->transform().Position(), glm::vec3(kCentre, 0.f))
+        << "without its camera it is laid out as an overlay";
+}
+
 // The UI root's own camera: the scene's orthographic Camera, half a screen
 // high, so a camera canvas in front of it maps canvas units to pixels.
 TEST_F(UiTest, TheSceneCameraServesACameraCanvas) {
