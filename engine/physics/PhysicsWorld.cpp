@@ -119,14 +119,36 @@ const Engine* cachedEngine = nullptr;
 
 // ---- Query callbacks -----------------------------------------------------
 
+// How far apart two shapes may be for Bullet's casts to still call it a
+// touch (they stop within 0.001), with room for rounding.
+constexpr float kTouchSlack = 0.01f;
+
 struct Filter {
     std::uint32_t mask;
     bool ignoreTriggers;
+    // The box the ray or the moving sphere sweeps through, grown by the
+    // slack: a body whose own box lies outside it cannot be hit, so Bullet's
+    // exact test is spared the bodies whose loose broadphase box alone
+    // reaches the query.
+    glm::vec3 sweptMin{0.f};
+    glm::vec3 sweptMax{0.f};
+
+    Filter(std::uint32_t mask, bool ignoreTriggers, const glm::vec3& from, const glm::vec3& to,
+           float radius)
+        : mask(mask),
+          ignoreTriggers(ignoreTriggers),
+          sweptMin(glm::min(from, to) - glm::vec3(radius + kTouchSlack)),
+          sweptMax(glm::max(from, to) + glm::vec3(radius + kTouchSlack)) {}
 
     bool Accepts(const btBroadphaseProxy* proxy) const {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto* c = static_cast<const Collider*>(object->getUserPointer());
         if (!c || !c->IsQueryable() || (ignoreTriggers && c->isTrigger) || c->IsBeingDestroyed())
+            return false;
+        const Bounds box = c->WorldBounds();
+        const glm::vec3 lo = box.Min(), hi = box.Max();
+        if (lo.x > sweptMax.x || lo.y > sweptMax.y || lo.z > sweptMax.z || hi.x < sweptMin.x ||
+            hi.y < sweptMin.y || hi.z < sweptMin.z)
             return false;
         const GameObject& g = c->gameObject();
         if (g.IsBeingDestroyed())
@@ -496,8 +518,10 @@ bool PhysicsWorld::Closest(const Query& query, RaycastHit& hit) {
     const float length = impl->Reach(q);
     if (!(length > 0.f))
         return false;
-    const Filter filter{q.layerMask, q.triggers == QueryTriggerInteraction::Ignore};
-    const btVector3 from = Bt(q.origin), to = Bt(q.origin + q.direction * length);
+    const glm::vec3 tip = q.origin + q.direction * length;
+    const Filter filter(q.layerMask, q.triggers == QueryTriggerInteraction::Ignore, q.origin, tip,
+                        q.radius);
+    const btVector3 from = Bt(q.origin), to = Bt(tip);
     if (q.radius == 0.f) {
         RayCallback cb(filter, from, to, length, nullptr);
         impl->world.rayTest(from, to, cb);
@@ -530,8 +554,10 @@ int PhysicsWorld::All(const Query& query, std::span<RaycastHit> results) {
     const float length = impl->Reach(q);
     if (!(length > 0.f))
         return 0;
-    const Filter filter{q.layerMask, q.triggers == QueryTriggerInteraction::Ignore};
-    const btVector3 from = Bt(q.origin), to = Bt(q.origin + q.direction * length);
+    const glm::vec3 tip = q.origin + q.direction * length;
+    const Filter filter(q.layerMask, q.triggers == QueryTriggerInteraction::Ignore, q.origin, tip,
+                        q.radius);
+    const btVector3 from = Bt(q.origin), to = Bt(tip);
     HitList hits(results);
     if (q.radius == 0.f) {
         RayCallback cb(filter, from, to, length, &hits);
