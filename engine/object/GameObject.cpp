@@ -62,6 +62,7 @@ void GameObject::AttachTransform(std::unique_ptr<Transform> t) {
         t->localScale = old->localScale;
         t->parent = old->parent;
         t->watchedLayers = old->watchedLayers;
+        ++Transform::hierarchyStamp;
         t->children = std::move(old->children);
         for (Transform* c : t->children)
             c->parent = t.get();

@@ -249,6 +249,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     Detach();
     parent = newParent;
+    ++hierarchyStamp;
     SiblingList().push_back(this);
     if (parent && watchedLayers != 0)
         parent->WatchLayers(watchedLayers);

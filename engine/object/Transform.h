@@ -91,6 +91,10 @@ class Transform : public Component {
     // S when this transform and all its ancestors have ChangeStamp() <= S.
     std::uint64_t ChangeStamp() const { return changeStamp; }
     static std::uint64_t GlobalChangeStamp() { return globalChangeStamp; }
+    // Moves on whenever any transform changes its parent (or is replaced by
+    // one of another kind), so a cache of who sits above whom can tell that
+    // no pose change matters to it.
+    static std::uint64_t HierarchyStamp() { return hierarchyStamp; }
     bool MovedSince(std::uint64_t stamp) const;
 
     // Layer watches, so a cache that only cares about objects of some layers
@@ -132,6 +136,7 @@ class Transform : public Component {
     static void StampWatchedLayers(std::uint32_t layers, std::uint64_t stamp);
 
     static inline std::uint64_t globalChangeStamp = 0;
+    static inline std::uint64_t hierarchyStamp = 0;
     static inline std::array<std::uint64_t, 32> layerChangeStamps{};
 
     glm::vec3 localPosition{0.f};

@@ -121,26 +121,35 @@ void Canvas::Invalidate() {
 }
 
 void Canvas::Checked(glm::ivec2 screen, bool valid, RenderMode mode, ICanvasCamera::Lens lens) {
-    laidOut = {true, valid, screen, mode, lens, Transform::GlobalChangeStamp(), structureStamp};
+    laidOut = {true,           valid,
+               screen,         mode,
+               lens,           Transform::GlobalChangeStamp(),
+               structureStamp, Transform::HierarchyStamp()};
+}
+
+bool Canvas::LayoutHolds(glm::ivec2 screen) const {
+    if (!laidOut.checked || laidOut.screen != screen || laidOut.structure != structureStamp)
+        return false;
+    // No canvas changed: a canvas that had nothing to lay out (one below
+    // another, or in world space) still has nothing while no transform has
+    // changed parents, however things move.
+    if (!laidOut.valid)
+        return laidOut.hierarchy == Transform::HierarchyStamp();
+    if (transform().MovedSince(laidOut.stamp))
+        return false;
+    // Nothing moved either: this is still the root it was. Only its camera
+    // can have gone or changed its lens.
+    const ICanvasCamera* camera = LiveCamera();
+    const RenderMode mode = renderMode == RenderMode::ScreenSpaceCamera && !camera
+                                ? RenderMode::ScreenSpaceOverlay
+                                : renderMode;
+    return mode == laidOut.mode &&
+           (mode != RenderMode::ScreenSpaceCamera || camera->CanvasLens() == laidOut.lens);
 }
 
 void Canvas::RefreshLayout(glm::ivec2 screen) {
-    if (laidOut.checked && laidOut.screen == screen && laidOut.structure == structureStamp &&
-        !transform().MovedSince(laidOut.stamp)) {
-        // No canvas changed and nothing moved: this is the root it was, or
-        // not one, as before. Only a root camera canvas's camera can have
-        // gone or changed its lens.
-        if (!laidOut.valid)
-            return;
-        const ICanvasCamera* camera = LiveCamera();
-        const RenderMode mode = renderMode == RenderMode::ScreenSpaceCamera && !camera
-                                    ? RenderMode::ScreenSpaceOverlay
-                                    : renderMode;
-        if (mode == laidOut.mode &&
-            (mode != RenderMode::ScreenSpaceCamera || camera->CanvasLens() == laidOut.lens))
-            return;
-    }
-    LayoutForScreen(screen);
+    if (!LayoutHolds(screen))
+        LayoutForScreen(screen);
 }
 
 void Canvas::LayoutForScreen(glm::ivec2 screen) {

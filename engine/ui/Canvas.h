@@ -94,9 +94,11 @@ class Canvas : public Component {
         ICanvasCamera::Lens lens;
         std::uint64_t stamp = 0;      // the global change stamp right after it
         std::uint64_t structure = 0;  // structureStamp then
+        std::uint64_t hierarchy = 0;  // Transform::HierarchyStamp() then
     };
 
     const ICanvasCamera* LiveCamera() const;
+    bool LayoutHolds(glm::ivec2 screen) const;
     // A setting of this canvas changed: the next refresh lays it out again,
     // and so do those of the canvases below it (whose root may have changed).
     void Invalidate();

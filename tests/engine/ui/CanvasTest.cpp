@@ -211,6 +211,18 @@ TEST_F(UiTest, ACanvasThatBecomesARootOrLosesItsCameraIsLaidOutAtTheNextFrame) {
     ASSERT_TRUE(inner->IsRootCanvas());
     EXPECT_NE(inner->transform().Position(), nested);
     EXPECT_EQ(inner->transform().Position(), glm::vec3(kCentre, 0.f)) << "it covers the screen";
+    // Back under an enabled canvas, then out from under it again by a move
+    // of the hierarchy alone.
+    outer->SetEnabled(true);
+    Step();
+    ASSERT_FALSE(inner->IsRootCanvas());
+    inner->transform().SetLocalPosition({5, 6, 0});
+    Step();
+    EXPECT_EQ(inner->transform().LocalPosition(), glm::vec3(5, 6, 0)) << "nested: left alone";
+    inner->transform().SetParent(nullptr, false);
+    Step();
+    ASSERT_TRUE(inner->IsRootCanvas());
+    EXPECT_EQ(inner->transform().Position(), glm::vec3(kCentre, 0.f));
 
     auto* camObject = GameObject::Create("UICamera");
     camObject->transform().SetPosition({0, 0, -100});
