@@ -482,6 +482,20 @@ void PhysicsWorld::Sync(std::uint32_t layers) {
     impl->anyChanged = stillChanged;
 }
 
+float PhysicsWorld::ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t layers) {
+    Sync(layers);
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const Body& b : impl->bodies) {
+        if ((b.layers & layers) == 0 || !b.collider->IsQueryable())
+            continue;
+        const glm::vec3 lo = b.collider->worldBounds.Min(), hi = b.collider->worldBounds.Max();
+        const float gapX = std::max(lo.x - (centre.x + halfWidth), (centre.x - halfWidth) - hi.x);
+        const float gapZ = std::max(lo.z - (centre.y + halfWidth), (centre.y - halfWidth) - hi.z);
+        nearest = std::min(nearest, std::max(gapX, gapZ));
+    }
+    return nearest;
+}
+
 std::uint64_t PhysicsWorld::ContentStamp(std::uint32_t layers) {
     Sync(layers);
     std::uint64_t newest = 0;
@@ -613,6 +627,12 @@ int Physics::SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastH
                                 QueryTriggerInteraction triggers) {
     return SphereCastNonAlloc(ray.origin, radius, ray.direction, results, maxDistance, layerMask,
                               triggers);
+}
+
+float Physics::ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t layerMask) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w ? w->ColumnClearance(centre, halfWidth, layerMask)
+             : std::numeric_limits<float>::infinity();
 }
 
 std::uint64_t Physics::ContentStamp(std::uint32_t layerMask) {

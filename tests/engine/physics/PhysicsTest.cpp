@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,36 @@ TEST_F(PhysicsTest, TheContentStampChangesWithWhatAQueryOnItsLayersCanFind) {
         c.change();
         EXPECT_EQ(Physics::ContentStamp(kGround) != before, c.changes) << c.what;
     }
+}
+
+TEST_F(PhysicsTest, ColumnClearanceIsTheGapAcrossTheGroundToTheNearestBoxOnTheLayers) {
+    constexpr std::uint32_t kGround = 1u << 8;
+    EXPECT_EQ(Physics::ColumnClearance({0, 0}, 0.2f, kGround),
+              std::numeric_limits<float>::infinity())
+        << "nothing on the layer";
+    Box("tile", {0, -5, 0})->SetLayer(8);      // x and z from -0.5 to 0.5, far below
+    Box("fish", {1.5f, 0, 0});                 // layer 0: not counted
+    Box("far tile", {10, 0, 0})->SetLayer(8);  // x from 9.5 to 10.5
+    struct Case {
+        glm::vec2 centre;
+        float clearance;
+    } cases[] = {
+        {{2.f, 0.f}, 1.3f},    // beside it along x
+        {{2.f, 3.f}, 2.3f},    // off a corner: the larger gap counts
+        {{0.6f, 0.f}, -0.1f},  // the column's edge over the tile
+        {{0.f, 0.f}, -0.7f},   // right over it
+        {{9.f, 0.f}, 0.3f},    // nearer the far tile
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Physics::ColumnClearance(c.centre, 0.2f, kGround), c.clearance, 1e-4f)
+            << c.centre.x << ", " << c.centre.y;
+    // What the sphere cast down that column finds agrees.
+    std::array<RaycastHit, 4> hits;
+    EXPECT_EQ(
+        Physics::SphereCastNonAlloc({2, 10, 0}, 0.2f, kDown, hits, Physics::kInfinity, kGround), 0);
+    EXPECT_EQ(
+        Physics::SphereCastNonAlloc({0.6f, 10, 0}, 0.2f, kDown, hits, Physics::kInfinity, kGround),
+        1);
 }
 
 TEST_F(PhysicsTest, CentreAndSizeChangesApplyToTheNextQuery) {
