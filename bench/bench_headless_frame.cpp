@@ -19,13 +19,9 @@
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/object/GameObject.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/BuildObj.h"
 #include "game/FishMgr.h"
-#include "game/GameMgr.h"
-#include "game/SceneMgr.h"
 #include "game/WaveMgr.h"
 #include "game/WorkerMgr.h"
-#include "game/World.h"
 #include "support/BootedGame.h"
 #include "support/HeapCount.h"
 
@@ -99,18 +95,7 @@ constexpr std::size_t MinFloats = 60;
 
 struct LateGame : bench::BootedGame {
     LateGame() {
-        island::GameMgr& g = *island::GameMgr::Instance();
-        island::World& w = *island::SceneMgr::Instance()->CurWorld();
-        for (island::BuildObj* obj : w.BuildList()) {
-            if (!obj->Unlocked())
-                obj->IsUnlock->SetValue(true);
-        }
-        for (int id : {island::GameMgr::WaveUpgradeId, island::GameMgr::WorkerCountUpgradeId}) {
-            island::NormalUpgradeData* u = g.GetUpgradeData(id);
-            while (!u->IsMaxLevel())
-                u->LevelUp();
-        }
-        g.Level->SetValue(30);
+        bench::FinishIsland(30);  // a float carries about 1 000 at this level
         engine::GameObject::Create("Autoplay")->AddComponent<island::Autoplay>();
         driver->Step(120 * 60);
         // Eleven workers keep up with the fastest waves, so the backlog a

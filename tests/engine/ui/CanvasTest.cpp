@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -159,18 +160,25 @@ TEST_F(UiTest, CameraCanvasFillsTheCameraViewAtItsPlaneDistance) {
         *button, kCentre + glm::vec2(130, 190), canvas->EventCamera()));
 }
 
+// The UI root's arrangement: an orthographic camera at z -100, half the
+// reference screen high, and a camera canvas 100 in front of it.
+std::pair<Canvas*, Camera*> MakeCameraCanvas() {
+    auto* cam = GameObject::Create("UICamera")->AddComponent<Camera>();
+    cam->transform().SetPosition({0, 0, -100});
+    cam->orthographic = true;
+    cam->orthographicSize = 667.f;
+    Canvas* canvas = CreateUiObject("Normal")->gameObject().AddComponent<Canvas>();
+    canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    canvas->SetPlaneDistance(100);
+    canvas->SetWorldCamera(cam);
+    return {canvas, cam};
+}
+
 // Laying out touches transforms, and a touched transform is a moved one for
 // every cache of world poses: a steady UI must not touch anything.
 TEST_F(UiTest, ASteadyUiLaysOutNothingAndAnyChangeLaysOutAgain) {
-    auto* camObject = GameObject::Create("UICamera");
-    camObject->transform().SetPosition({0, 0, -100});
-    auto* cam = camObject->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 667.f;
-    Canvas* camCanvas = MakeCanvas("Normal");
-    camCanvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
-    camCanvas->SetPlaneDistance(100);
-    camCanvas->SetWorldCamera(cam);
+    auto [camCanvas, cam] = MakeCameraCanvas();
+    GameObject* camObject = &cam->gameObject();
     Canvas* overlay = MakeCanvas("Top");
     Step(2);
     const std::uint64_t steady = Transform::GlobalChangeStamp();
@@ -224,15 +232,8 @@ TEST_F(UiTest, ACanvasThatBecomesARootOrLosesItsCameraIsLaidOutAtTheNextFrame) {
     ASSERT_TRUE(inner->IsRootCanvas());
     EXPECT_EQ(inner->transform().Position(), glm::vec3(kCentre, 0.f));
 
-    auto* camObject = GameObject::Create("UICamera");
-    camObject->transform().SetPosition({0, 0, -100});
-    auto* cam = camObject->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 667.f;
-    Canvas* camCanvas = MakeCanvas("Normal");
-    camCanvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
-    camCanvas->SetPlaneDistance(100);
-    camCanvas->SetWorldCamera(cam);
+    auto [camCanvas, cam] = MakeCameraCanvas();
+    GameObject* camObject = &cam->gameObject();
     Step(2);
     ASSERT_NEAR(camCanvas->transform().Position().z, 0.f, 1e-3f);
     GetScene().Destroy(camObject);
