@@ -12,13 +12,9 @@
 #include "boot/Autoplay.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/object/GameObject.h"
-#include "game/BuildObj.h"
 #include "game/FishMgr.h"
-#include "game/GameMgr.h"
-#include "game/SceneMgr.h"
 #include "game/WaveMgr.h"
 #include "game/WorkerMgr.h"
-#include "game/World.h"
 #include "support/BootedGame.h"
 #include "support/HeapCount.h"
 
@@ -29,20 +25,7 @@ constexpr std::size_t MinFloats = 60;  // at sea, waiting or drifting in
 
 struct LateGame : bench::BootedGame {
     LateGame() {
-        island::GameMgr& g = *island::GameMgr::Instance();
-        island::World& w = *island::SceneMgr::Instance()->CurWorld();
-        for (island::BuildObj* obj : w.BuildList()) {
-            if (!obj->Unlocked())
-                obj->IsUnlock->SetValue(true);
-        }
-        // One write per level bought, as purchases make them: the worker
-        // manager hires one survivor per write.
-        for (int id : {island::GameMgr::WaveUpgradeId, island::GameMgr::WorkerCountUpgradeId}) {
-            island::NormalUpgradeData* u = g.GetUpgradeData(id);
-            while (!u->IsMaxLevel())
-                u->LevelUp();
-        }
-        g.Level->SetValue(LateLevel);
+        bench::FinishIsland(LateLevel);
         // Markers, effects and the autosave settle, the workers find their pace.
         driver->Step(120 * 60);
         // Eleven workers keep up with the fastest waves, so the backlog a

@@ -5,6 +5,10 @@
 #include "boot/GameApp.h"
 #include "core/StaticState.h"
 #include "engine/log/Log.h"
+#include "game/BuildObj.h"
+#include "game/GameMgr.h"
+#include "game/SceneMgr.h"
+#include "game/World.h"
 
 namespace bench {
 
@@ -23,6 +27,21 @@ BootedGame::~BootedGame() {
     driver.reset();
     engine.reset();
     island::StaticState::ResetAll();
+}
+
+void FinishIsland(int level) {
+    island::GameMgr& g = *island::GameMgr::Instance();
+    island::World& w = *island::SceneMgr::Instance()->CurWorld();
+    for (island::BuildObj* obj : w.BuildList()) {
+        if (!obj->Unlocked())
+            obj->IsUnlock->SetValue(true);
+    }
+    for (int id : {island::GameMgr::WaveUpgradeId, island::GameMgr::WorkerCountUpgradeId}) {
+        island::NormalUpgradeData* u = g.GetUpgradeData(id);
+        while (!u->IsMaxLevel())
+            u->LevelUp();
+    }
+    g.Level->SetValue(level);
 }
 
 }  // namespace bench

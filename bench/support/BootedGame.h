@@ -20,4 +20,9 @@ struct BootedGame {
     BootedGame& operator=(const BootedGame&) = delete;
 };
 
+// The late game as purchases make it: every build unlocked, the waves and the
+// workforce bought to their top levels (one write per level, so the worker
+// manager hires a survivor per level), the player at `level`.
+void FinishIsland(int level);
+
 }  // namespace bench

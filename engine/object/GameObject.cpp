@@ -35,6 +35,16 @@ bool GameObject::ActiveInHierarchy() const {
     }
 }
 
+void GameObject::SetLayer(int value) {
+    if (value == layer)
+        return;
+    const int old = layer;
+    layer = value;
+    // Colliders on it now count for the new layer's queries.
+    if (transformPtr)
+        transformPtr->NoteLayerChange(old, value);
+}
+
 void GameObject::SetActive(bool value) {
     if (activeSelf == value)
         return;
@@ -51,6 +61,8 @@ void GameObject::AttachTransform(std::unique_ptr<Transform> t) {
         t->localRotation = old->localRotation;
         t->localScale = old->localScale;
         t->parent = old->parent;
+        t->watchedLayers = old->watchedLayers;
+        ++Transform::hierarchyStamp;
         t->children = std::move(old->children);
         for (Transform* c : t->children)
             c->parent = t.get();

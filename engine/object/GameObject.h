@@ -36,7 +36,7 @@ class GameObject final : public Object {
     void SetTag(std::string value) { tag = std::move(value); }
     bool CompareTag(std::string_view value) const { return tag == value; }
     int Layer() const { return layer; }
-    void SetLayer(int value) { layer = value; }
+    void SetLayer(int value);
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const;

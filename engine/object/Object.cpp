@@ -1,27 +1,6 @@
 #include "engine/object/Object.h"
 
-#include <vector>
-
 namespace engine {
-namespace {
-
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-struct SlotTable {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never handed out: a zero Ref is null
-    std::vector<std::uint32_t> freeList;
-    std::uint32_t live = 0;
-};
-
-SlotTable& Table() {
-    static SlotTable table;
-    return table;
-}
-
-}  // namespace
 
 Object::Object() {
     Claim();
@@ -32,38 +11,26 @@ Object::Object(const Object&) {
 }
 
 void Object::Claim() {
-    auto& t = Table();
-    if (!t.freeList.empty()) {
-        slot = t.freeList.back();
-        t.freeList.pop_back();
+    if (slots.empty())
+        slots.emplace_back();  // slot 0
+    if (!freeList.empty()) {
+        slot = freeList.back();
+        freeList.pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(t.slots.size());
-        t.slots.push_back({});
+        slot = static_cast<std::uint32_t>(slots.size());
+        slots.push_back({});
     }
-    t.slots[slot].object = this;
-    generation = t.slots[slot].generation;
-    ++t.live;
+    slots[slot].object = this;
+    generation = slots[slot].generation;
+    ++live;
 }
 
 Object::~Object() {
-    auto& t = Table();
-    auto& s = t.slots[slot];
+    auto& s = slots[slot];
     s.object = nullptr;
     ++s.generation;
-    t.freeList.push_back(slot);
-    --t.live;
-}
-
-Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
-    auto& t = Table();
-    if (slot == 0 || slot >= t.slots.size())
-        return nullptr;
-    const auto& s = t.slots[slot];
-    return s.generation == generation ? s.object : nullptr;
-}
-
-std::uint32_t Object::LiveCount() {
-    return Table().live;
+    freeList.push_back(slot);
+    --live;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/object/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -158,6 +159,31 @@ bool Transform::MovedSince(std::uint64_t stamp) const {
     return false;
 }
 
+void Transform::WatchLayers(std::uint32_t layers) {
+    for (Transform* t = this; t && (t->watchedLayers & layers) != layers; t = t->parent)
+        t->watchedLayers |= layers;
+}
+
+void Transform::StampWatchedLayers(std::uint32_t layers, std::uint64_t stamp) {
+    for (; layers != 0; layers &= layers - 1)
+        layerChangeStamps[static_cast<std::size_t>(std::countr_zero(layers))] = stamp;
+}
+
+std::uint64_t Transform::WatchedChangeStamp(std::uint32_t layers) {
+    std::uint64_t newest = 0;
+    for (; layers != 0; layers &= layers - 1)
+        newest =
+            std::max(newest, layerChangeStamps[static_cast<std::size_t>(std::countr_zero(layers))]);
+    return newest;
+}
+
+void Transform::NoteLayerChange(int oldLayer, int newLayer) {
+    if (watchedLayers == 0)
+        return;
+    WatchLayers(LayerBits(newLayer));
+    StampWatchedLayers(LayerBits(oldLayer) | LayerBits(newLayer), ++globalChangeStamp);
+}
+
 Transform* Transform::Root() {
     Transform* t = this;
     while (t->parent)
@@ -223,7 +249,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     Detach();
     parent = newParent;
+    ++hierarchyStamp;
     SiblingList().push_back(this);
+    if (parent && watchedLayers != 0)
+        parent->WatchLayers(watchedLayers);
     Touch();
 
     if (worldPositionStays) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -90,7 +91,31 @@ class Transform : public Component {
     // S when this transform and all its ancestors have ChangeStamp() <= S.
     std::uint64_t ChangeStamp() const { return changeStamp; }
     static std::uint64_t GlobalChangeStamp() { return globalChangeStamp; }
+    // Moves on whenever any transform changes its parent (or is replaced by
+    // one of another kind), so a cache of who sits above whom can tell that
+    // no pose change matters to it.
+    static std::uint64_t HierarchyStamp() { return hierarchyStamp; }
     bool MovedSince(std::uint64_t stamp) const;
+
+    // Layer watches, so a cache that only cares about objects of some layers
+    // (the physics world's bodies) can tell that none of those moved without
+    // looking at each: a transform is watched for the layers of the bodies
+    // whose world pose follows it (on its own object or below it). Watching
+    // marks the transform and every ancestor; it is never taken back, so a
+    // watch can only make a cache look again, never miss a move.
+    std::uint32_t WatchedLayers() const { return watchedLayers; }
+    void WatchLayers(std::uint32_t layers);
+    // The newest change stamp of any transform watched for one of `layers`
+    // (or of a layer change on a watched object).
+    static std::uint64_t WatchedChangeStamp(std::uint32_t layers);
+    // The object of a watched transform moved from one layer to another: its
+    // bodies left the first and now count for the second.
+    void NoteLayerChange(int oldLayer, int newLayer);
+    // The layer bits a body on an object of `layer` counts for: one bit, or
+    // every bit for a layer outside 0..31.
+    static std::uint32_t LayerBits(int layer) {
+        return layer >= 0 && layer < 32 ? 1u << layer : ~0u;
+    }
 
   protected:
     // After SetParent has moved this transform from `oldParent` (null: it was
@@ -103,9 +128,16 @@ class Transform : public Component {
 
     std::vector<Transform*>& SiblingList();
     void Detach();
-    void Touch() { changeStamp = ++globalChangeStamp; }
+    void Touch() {
+        changeStamp = ++globalChangeStamp;
+        if (watchedLayers != 0)
+            StampWatchedLayers(watchedLayers, changeStamp);
+    }
+    static void StampWatchedLayers(std::uint32_t layers, std::uint64_t stamp);
 
     static inline std::uint64_t globalChangeStamp = 0;
+    static inline std::uint64_t hierarchyStamp = 0;
+    static inline std::array<std::uint64_t, 32> layerChangeStamps{};
 
     glm::vec3 localPosition{0.f};
     glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
@@ -113,6 +145,7 @@ class Transform : public Component {
     Transform* parent = nullptr;
     std::vector<Transform*> children;
     std::uint64_t changeStamp = ++globalChangeStamp;
+    std::uint32_t watchedLayers = 0;  // see WatchLayers; a copy starts unwatched
     // The world matrix, its inverse and the world rotation as last computed,
     // each good while no transform of the chain has changed since its stamp
     // (0: not computed yet).

@@ -4,6 +4,7 @@
 #include <limits>
 #include <span>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/physics/Ray.h"
@@ -62,6 +63,20 @@ class Physics {
         const Ray& ray, float radius, std::span<RaycastHit> results, float maxDistance = kInfinity,
         std::uint32_t layerMask = kDefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+
+    // Changes whenever what a query on `layerMask` can find may have changed
+    // (a collider there was added, removed, moved, resized or changed layer;
+    // trigger flags and destroy marks are not counted), so a caller that
+    // asks the same question from the same place may keep its last answer
+    // while it stays the same. 0 without an engine.
+    static std::uint64_t ContentStamp(std::uint32_t layerMask);
+    // How far a vertical column of square section (`halfWidth` either side
+    // of `centre`, world x and z) stands across the ground plane from the
+    // nearest collider on `layerMask`: the larger of the gaps between their
+    // boxes along x and along z (negative where they overlap; infinite when
+    // there is none). A downward cast of that width hits nothing while this
+    // stays above 0.01 (Bullet's contact distance and rounding).
+    static float ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t layerMask);
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -96,7 +99,9 @@ struct Body {
     std::unique_ptr<btCollisionShape> shape;
     ColliderShape built;
     bool dirty = true;
-    bool warned = false;  // about a pose or size that is not finite
+    std::uint32_t layers = 0;  // the layer bits it counted for when last refreshed
+    std::uint64_t synced = 0;  // the global change stamp when last brought up to date
+    bool warned = false;       // about a pose or size that is not finite
     // The box the broadphase holds for it: its own box grown by a margin, so
     // a body that moves a little each frame (a swimming fish) tells the
     // broadphase only when it leaves it. Queries test the real shape at the
@@ -114,14 +119,36 @@ const Engine* cachedEngine = nullptr;
 
 // ---- Query callbacks -----------------------------------------------------
 
+// How far apart two shapes may be for Bullet's casts to still call it a
+// touch (they stop within 0.001), with room for rounding.
+constexpr float kTouchSlack = 0.01f;
+
 struct Filter {
     std::uint32_t mask;
     bool ignoreTriggers;
+    // The box the ray or the moving sphere sweeps through, grown by the
+    // slack: a body whose own box lies outside it cannot be hit, so Bullet's
+    // exact test is spared the bodies whose loose broadphase box alone
+    // reaches the query.
+    glm::vec3 sweptMin{0.f};
+    glm::vec3 sweptMax{0.f};
+
+    Filter(std::uint32_t mask, bool ignoreTriggers, const glm::vec3& from, const glm::vec3& to,
+           float radius)
+        : mask(mask),
+          ignoreTriggers(ignoreTriggers),
+          sweptMin(glm::min(from, to) - glm::vec3(radius + kTouchSlack)),
+          sweptMax(glm::max(from, to) + glm::vec3(radius + kTouchSlack)) {}
 
     bool Accepts(const btBroadphaseProxy* proxy) const {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto* c = static_cast<const Collider*>(object->getUserPointer());
         if (!c || !c->IsQueryable() || (ignoreTriggers && c->isTrigger) || c->IsBeingDestroyed())
+            return false;
+        const Bounds box = c->WorldBounds();
+        const glm::vec3 lo = box.Min(), hi = box.Max();
+        if (lo.x > sweptMax.x || lo.y > sweptMax.y || lo.z > sweptMax.z || hi.x < sweptMin.x ||
+            hi.y < sweptMin.y || hi.z < sweptMin.z)
             return false;
         const GameObject& g = c->gameObject();
         if (g.IsBeingDestroyed())
@@ -258,8 +285,12 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::vector<Body> bodies;
-    std::uint64_t syncedStamp = 0;
-    bool anyChanged = false;
+    // Per layer: the global change stamp when its bodies were last brought up
+    // to date, and the stamp of the last change to what a query on it finds.
+    std::array<std::uint64_t, 32> layerSynced{};
+    std::array<std::uint64_t, 32> layerContent{};
+    std::uint64_t contentCounter = 0;
+    bool anyChanged = false;  // some body was edited (MarkChanged) and not yet refreshed
 
     // A moved body would otherwise be tested against the whole tree for new
     // pairs at once, every move: work for pairs nobody keeps. Deferred, that
@@ -272,11 +303,30 @@ struct PhysicsWorld::Impl {
 
     void Refresh(Body& b, bool inWorld);
     float Reach(const Query& q) const;
+    void ContentChanged(std::uint32_t layers);
+    std::uint64_t SyncedStamp(std::uint32_t layers) const;
 };
+
+void PhysicsWorld::Impl::ContentChanged(std::uint32_t layers) {
+    ++contentCounter;
+    for (; layers != 0; layers &= layers - 1)
+        layerContent[static_cast<std::size_t>(std::countr_zero(layers))] = contentCounter;
+}
+
+std::uint64_t PhysicsWorld::Impl::SyncedStamp(std::uint32_t layers) const {
+    std::uint64_t oldest = std::numeric_limits<std::uint64_t>::max();
+    for (; layers != 0; layers &= layers - 1)
+        oldest = std::min(oldest, layerSynced[static_cast<std::size_t>(std::countr_zero(layers))]);
+    return oldest;
+}
 
 void PhysicsWorld::Impl::Refresh(Body& b, bool inWorld) {
     Collider& c = *b.collider;
     const Transform& t = c.transform();
+    const std::uint32_t layers = Transform::LayerBits(c.gameObject().Layer());
+    ContentChanged(b.layers | layers);
+    b.layers = layers;
+    b.synced = Transform::GlobalChangeStamp();
     const glm::vec3 pos = t.TransformPoint(c.center);
     const glm::quat rot = t.Rotation();
     const ColliderShape shape = c.WorldShape(t.LossyScale());
@@ -380,6 +430,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.world = this;
     c.slot = static_cast<int>(impl->bodies.size());
     impl->Refresh(b, false);
+    c.transform().WatchLayers(b.layers);
     impl->world.addCollisionObject(b.object.get());
     impl->bodies.push_back(std::move(b));
 }
@@ -389,6 +440,7 @@ void PhysicsWorld::Remove(Collider& c) {
         return;
     auto& bodies = impl->bodies;
     const auto i = static_cast<std::size_t>(c.slot);
+    impl->ContentChanged(bodies[i].layers);
     impl->world.removeCollisionObject(bodies[i].object.get());
     if (i + 1 != bodies.size()) {
         bodies[i] = std::move(bodies.back());
@@ -407,16 +459,50 @@ void PhysicsWorld::MarkChanged(Collider& c) {
     impl->anyChanged = true;
 }
 
-void PhysicsWorld::Sync() {
-    const std::uint64_t stamp = Transform::GlobalChangeStamp();
-    if (stamp == impl->syncedStamp && !impl->anyChanged)
+void PhysicsWorld::Sync(std::uint32_t layers) {
+    // Nothing watched for these layers moved since they were last brought up
+    // to date: no body of theirs can be out of date.
+    if (!impl->anyChanged && Transform::WatchedChangeStamp(layers) <= impl->SyncedStamp(layers))
         return;
+    bool stillChanged = false;
     for (Body& b : impl->bodies) {
-        if (b.dirty || b.collider->transform().MovedSince(impl->syncedStamp))
+        const std::uint32_t now = Transform::LayerBits(b.collider->gameObject().Layer());
+        if (((now | b.layers) & layers) == 0) {
+            stillChanged = stillChanged || b.dirty;
+            continue;
+        }
+        if (b.dirty || now != b.layers || b.collider->transform().MovedSince(b.synced))
             impl->Refresh(b, true);
+        else
+            b.synced = Transform::GlobalChangeStamp();
     }
-    impl->syncedStamp = stamp;
-    impl->anyChanged = false;
+    const std::uint64_t stamp = Transform::GlobalChangeStamp();
+    for (std::uint32_t l = layers; l != 0; l &= l - 1)
+        impl->layerSynced[static_cast<std::size_t>(std::countr_zero(l))] = stamp;
+    impl->anyChanged = stillChanged;
+}
+
+float PhysicsWorld::ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t layers) {
+    Sync(layers);
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const Body& b : impl->bodies) {
+        if ((b.layers & layers) == 0 || !b.collider->IsQueryable())
+            continue;
+        const glm::vec3 lo = b.collider->worldBounds.Min(), hi = b.collider->worldBounds.Max();
+        const float gapX = std::max(lo.x - (centre.x + halfWidth), (centre.x - halfWidth) - hi.x);
+        const float gapZ = std::max(lo.z - (centre.y + halfWidth), (centre.y - halfWidth) - hi.z);
+        nearest = std::min(nearest, std::max(gapX, gapZ));
+    }
+    return nearest;
+}
+
+std::uint64_t PhysicsWorld::ContentStamp(std::uint32_t layers) {
+    Sync(layers);
+    std::uint64_t newest = 0;
+    for (; layers != 0; layers &= layers - 1)
+        newest = std::max(newest,
+                          impl->layerContent[static_cast<std::size_t>(std::countr_zero(layers))]);
+    return newest;
 }
 
 namespace {
@@ -440,14 +526,16 @@ bool PhysicsWorld::Closest(const Query& query, RaycastHit& hit) {
     Query q = query;
     if (!Prepare(q))
         return false;
-    Sync();
+    Sync(q.layerMask);
     if (impl->bodies.empty())
         return false;
     const float length = impl->Reach(q);
     if (!(length > 0.f))
         return false;
-    const Filter filter{q.layerMask, q.triggers == QueryTriggerInteraction::Ignore};
-    const btVector3 from = Bt(q.origin), to = Bt(q.origin + q.direction * length);
+    const glm::vec3 tip = q.origin + q.direction * length;
+    const Filter filter(q.layerMask, q.triggers == QueryTriggerInteraction::Ignore, q.origin, tip,
+                        q.radius);
+    const btVector3 from = Bt(q.origin), to = Bt(tip);
     if (q.radius == 0.f) {
         RayCallback cb(filter, from, to, length, nullptr);
         impl->world.rayTest(from, to, cb);
@@ -474,14 +562,16 @@ int PhysicsWorld::All(const Query& query, std::span<RaycastHit> results) {
     Query q = query;
     if (!Prepare(q) || results.empty())
         return 0;
-    Sync();
+    Sync(q.layerMask);
     if (impl->bodies.empty())
         return 0;
     const float length = impl->Reach(q);
     if (!(length > 0.f))
         return 0;
-    const Filter filter{q.layerMask, q.triggers == QueryTriggerInteraction::Ignore};
-    const btVector3 from = Bt(q.origin), to = Bt(q.origin + q.direction * length);
+    const glm::vec3 tip = q.origin + q.direction * length;
+    const Filter filter(q.layerMask, q.triggers == QueryTriggerInteraction::Ignore, q.origin, tip,
+                        q.radius);
+    const btVector3 from = Bt(q.origin), to = Bt(tip);
     HitList hits(results);
     if (q.radius == 0.f) {
         RayCallback cb(filter, from, to, length, &hits);
@@ -537,6 +627,17 @@ int Physics::SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastH
                                 QueryTriggerInteraction triggers) {
     return SphereCastNonAlloc(ray.origin, radius, ray.direction, results, maxDistance, layerMask,
                               triggers);
+}
+
+float Physics::ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t layerMask) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w ? w->ColumnClearance(centre, halfWidth, layerMask)
+             : std::numeric_limits<float>::infinity();
+}
+
+std::uint64_t Physics::ContentStamp(std::uint32_t layerMask) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w ? w->ContentStamp(layerMask) : 0;
 }
 
 GameObject* RaycastHit::gameObject() const {

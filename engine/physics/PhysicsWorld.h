@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/physics/Physics.h"
@@ -15,9 +16,11 @@ class Collider;
 
 // The engine's collision world: a Bullet collision world (no dynamics) with
 // one collision object per enabled collider. Bodies follow their transforms
-// lazily: each query first updates those whose transform (or an ancestor's)
-// changed since the previous query, using the transforms' change stamps, so a
-// query in a frame where nothing moved costs only the query.
+// lazily: each query first updates the bodies on the layers of its mask whose
+// transform (or an ancestor's) changed since they were last updated, using
+// the transforms' change stamps and layer watches. A query where nothing on
+// its layers moved costs only the query, and bodies on layers nobody asks
+// about (fish that only the net looks for) wait for a query that does.
 class PhysicsWorld final : public EngineSystem {
   public:
     PhysicsWorld();
@@ -42,8 +45,19 @@ class PhysicsWorld final : public EngineSystem {
     bool Closest(const Query& q, RaycastHit& hit);
     int All(const Query& q, std::span<RaycastHit> results);
 
-    // Brings every moved or edited collider's body up to date.
-    void Sync();
+    // Brings the moved or edited bodies on `layers` up to date (a query
+    // brings those of its own mask).
+    void Sync(std::uint32_t layers = Physics::kAllLayers);
+    // A number that changes whenever what a query on `layers` can find may
+    // have changed: a body there was added, removed, moved, resized or changed
+    // layer. Trigger flags and destroy marks are not counted. Syncs first.
+    std::uint64_t ContentStamp(std::uint32_t layers);
+    // How far a vertical column of square section (`halfWidth` either side
+    // of `centre`, x and z) stands, across the ground plane, from the world
+    // box of the nearest collider on `layers` that queries can hit: the
+    // larger of the gaps along x and along z, negative where the boxes
+    // overlap, infinite when there is none. Syncs first.
+    float ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t layers);
     std::size_t ColliderCount() const;
 
     // Collider side.

@@ -31,6 +31,8 @@ void RenderWorld::Advance(const TimeState& time) {
         a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? time.unscaledDeltaTime
                                                                      : time.deltaTime);
     }
+    if (!drawn)
+        return;
     for (ParticleSystem* ps : particleSystems)
         ps->Step(ps->useUnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
 }

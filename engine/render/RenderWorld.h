@@ -45,10 +45,24 @@ class RenderWorld final : public EngineSystem {
     Phase GetPhase() const override { return Phase::AfterUpdate; }
     void Advance(const TimeState& time) override;
 
+    // Whether anything draws this world: true unless a driver says otherwise,
+    // and true again once a renderer reads the particle list. Particles exist
+    // for the picture alone: they draw from their own random source and
+    // nothing in the game reads them, so a world that nothing draws (the
+    // headless driver's) leaves them where they are. Animators advance
+    // either way: the game reads their states.
+    bool Drawn() const { return drawn; }
+    void SetDrawn(bool value) { drawn = value; }
+
     const std::vector<Camera*>& Cameras() const { return cameras; }
     const std::vector<Light*>& Lights() const { return lights; }
     const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers; }
-    const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems; }
+    // A renderer reading this list draws the world: from then on it counts as
+    // drawn (see SetDrawn).
+    const std::vector<ParticleSystem*>& ParticleSystems() const {
+        drawn = true;
+        return particleSystems;
+    }
     const std::vector<Animator*>& Animators() const { return animators; }
     const std::vector<TextMesh*>& TextMeshes() const { return textMeshes; }
     // The cameras in drawing order: by depth, then by the list order.
@@ -108,6 +122,7 @@ class RenderWorld final : public EngineSystem {
     std::vector<ParticleSystem*> particleSystems;
     std::vector<Animator*> animators;
     std::vector<TextMesh*> textMeshes;
+    mutable bool drawn = true;
 
     struct Named {
         MeshPtr mesh;

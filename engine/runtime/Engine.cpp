@@ -44,6 +44,13 @@ Engine& Engine::Current() {
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     systems.push_back(std::move(system));
+    systemCache.clear();  // a new system may be the first of its type
+}
+
+void Engine::KeepSystem(std::size_t slot, void* system) const {
+    if (slot >= systemCache.size())
+        systemCache.resize(slot + 1);
+    systemCache[slot] = {system, true};
 }
 
 void Engine::AdvanceSystems(EngineSystem::Phase phase) {

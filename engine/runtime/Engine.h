@@ -82,13 +82,20 @@ class Engine {
     const std::filesystem::path& DataFolder() const { return dataFolder; }
 
     void AddSystem(std::unique_ptr<EngineSystem> system);
+    // The first system that is a T, or null. The answer is kept per type
+    // until the next AddSystem, so the lookups of every frame cost an index.
     template <class T>
     T* GetSystem() const {
+        const std::size_t slot = SystemSlot<T>();
+        if (slot < systemCache.size() && systemCache[slot].known)
+            return static_cast<T*>(systemCache[slot].system);
+        T* found = nullptr;
         for (const auto& s : systems) {
-            if (auto* t = dynamic_cast<T*>(s.get()))
-                return t;
+            if ((found = dynamic_cast<T*>(s.get())))
+                break;
         }
-        return nullptr;
+        KeepSystem(slot, found);
+        return found;
     }
 
     // Replaces the scene's non-persistent objects by those of
@@ -107,6 +114,21 @@ class Engine {
     void SetSleepTimeout(int seconds) { screen.sleepTimeout = seconds; }
 
   private:
+    struct KeptSystem {
+        void* system = nullptr;  // the T* found, null when there is none
+        bool known = false;
+    };
+    static std::size_t NextSystemSlot() { return systemSlots++; }
+    template <class T>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
+    void KeepSystem(std::size_t slot, void* system) const;
+
+    static inline std::size_t systemSlots = 0;
+    mutable std::vector<KeptSystem> systemCache;  // by SystemSlot<T>()
+
     void AdvanceSystems(EngineSystem::Phase phase);
     void CommitPrefs();
     void AdvanceSceneLoad();

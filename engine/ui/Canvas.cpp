@@ -20,7 +20,7 @@ namespace engine {
 
 void Canvas::SetRenderMode(RenderMode mode) {
     renderMode = mode;
-    laidOut.valid = false;
+    Invalidate();
     if (IsActiveAndEnabled() && IsRootCanvas()) {
         if (UiSystem* ui = UiSystem::Current())
             LayoutForScreen(ui->ScreenSize());
@@ -35,7 +35,7 @@ void Canvas::SetWorldCamera(Component* camera) {
     }
     worldCamera = camera;
     worldCameraView = dynamic_cast<const ICanvasCamera*>(camera);
-    laidOut.valid = false;
+    Invalidate();
 }
 
 const ICanvasCamera* Canvas::LiveCamera() const {
@@ -50,7 +50,7 @@ const ICanvasCamera* Canvas::WorldCamera() const {
 
 void Canvas::SetPlaneDistance(float value) {
     planeDistance = value;
-    laidOut.valid = false;
+    laidOut.checked = false;
 }
 
 void Canvas::SetScaleFactor(float value) {
@@ -59,7 +59,7 @@ void Canvas::SetScaleFactor(float value) {
         return;
     }
     scaleFactor = value;
-    laidOut.valid = false;
+    laidOut.checked = false;
 }
 
 void Canvas::SetReferencePixelsPerUnit(float value) {
@@ -115,23 +115,53 @@ RectTransform* Canvas::rectTransform() const {
     return gameObject().GetComponent<RectTransform>();
 }
 
+void Canvas::Invalidate() {
+    laidOut.checked = false;
+    ++structureStamp;
+}
+
+void Canvas::Checked(glm::ivec2 screen, bool valid, RenderMode mode, ICanvasCamera::Lens lens) {
+    laidOut = {true,           valid,
+               screen,         mode,
+               lens,           Transform::GlobalChangeStamp(),
+               structureStamp, Transform::HierarchyStamp()};
+}
+
+bool Canvas::LayoutHolds(glm::ivec2 screen) const {
+    if (!laidOut.checked || laidOut.screen != screen || laidOut.structure != structureStamp)
+        return false;
+    // No canvas changed: a canvas that had nothing to lay out (one below
+    // another, or in world space) still has nothing while no transform has
+    // changed parents, however things move.
+    if (!laidOut.valid)
+        return laidOut.hierarchy == Transform::HierarchyStamp();
+    if (transform().MovedSince(laidOut.stamp))
+        return false;
+    // Nothing moved either: this is still the root it was. Only its camera
+    // can have gone or changed its lens.
+    const ICanvasCamera* camera = LiveCamera();
+    const RenderMode mode = renderMode == RenderMode::ScreenSpaceCamera && !camera
+                                ? RenderMode::ScreenSpaceOverlay
+                                : renderMode;
+    return mode == laidOut.mode &&
+           (mode != RenderMode::ScreenSpaceCamera || camera->CanvasLens() == laidOut.lens);
+}
+
 void Canvas::RefreshLayout(glm::ivec2 screen) {
-    if (laidOut.valid && laidOut.screen == screen && !transform().MovedSince(laidOut.stamp)) {
-        const RenderMode mode = EffectiveRenderMode();
-        if (mode == laidOut.mode &&
-            (mode != RenderMode::ScreenSpaceCamera || WorldCamera()->CanvasLens() == laidOut.lens))
-            return;
-    }
-    LayoutForScreen(screen);
+    if (!LayoutHolds(screen))
+        LayoutForScreen(screen);
 }
 
 void Canvas::LayoutForScreen(glm::ivec2 screen) {
-    laidOut.valid = false;
-    if (!IsRootCanvas())
+    if (!IsRootCanvas()) {
+        Checked(screen, false, RenderMode::ScreenSpaceOverlay, {});
         return;
+    }
     const RenderMode mode = EffectiveRenderMode();
-    if (mode == RenderMode::WorldSpace)
+    if (mode == RenderMode::WorldSpace) {
+        Checked(screen, false, mode, {});
         return;
+    }
     RectTransform& rt = EnsureRectTransform(gameObject());
     if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->Enabled())
         SetScaleFactor(scaler->ScaleFactorFor(screen));
@@ -168,10 +198,9 @@ void Canvas::LayoutForScreen(glm::ivec2 screen) {
     t.SetLocalScale(
         {divide(unit, parentScale.x), divide(unit, parentScale.y), divide(unit, parentScale.z)});
     rt.Sync();
-    laidOut = {
-        true, screen, mode,
-        mode == RenderMode::ScreenSpaceCamera ? WorldCamera()->CanvasLens() : ICanvasCamera::Lens{},
-        Transform::GlobalChangeStamp()};
+    Checked(screen, true, mode,
+            mode == RenderMode::ScreenSpaceCamera ? WorldCamera()->CanvasLens()
+                                                  : ICanvasCamera::Lens{});
 }
 
 void Canvas::Awake() {
@@ -179,6 +208,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    Invalidate();
     if (UiSystem* ui = UiSystem::Current()) {
         ui->Register(this);
         LayoutForScreen(ui->ScreenSize());
@@ -186,6 +216,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
+    Invalidate();
     if (UiSystem* ui = UiSystem::Current())
         ui->Unregister(this);
 }
@@ -193,7 +224,7 @@ void Canvas::OnDisable() {
 void Canvas::RemapReferences(const CloneMap& map) {
     worldCamera = map.Map(worldCamera.Get());
     worldCameraView = dynamic_cast<const ICanvasCamera*>(worldCamera.Get());
-    laidOut.valid = false;
+    Invalidate();
 }
 
 }  // namespace engine

@@ -84,16 +84,30 @@ class Canvas : public Component {
     void RemapReferences(const CloneMap& map) override;
 
   private:
-    // What the last layout was made from; `valid` false forces the next.
+    // What the last layout (or the finding that there was nothing to lay
+    // out) was made from; `checked` false forces the next.
     struct LayoutInputs {
-        bool valid = false;
+        bool checked = false;
+        bool valid = false;  // laid out as a root screen-space canvas
         glm::ivec2 screen{0};
         RenderMode mode = RenderMode::ScreenSpaceOverlay;
         ICanvasCamera::Lens lens;
-        std::uint64_t stamp = 0;  // the global change stamp right after it
+        std::uint64_t stamp = 0;      // the global change stamp right after it
+        std::uint64_t structure = 0;  // structureStamp then
+        std::uint64_t hierarchy = 0;  // Transform::HierarchyStamp() then
     };
 
     const ICanvasCamera* LiveCamera() const;
+    bool LayoutHolds(glm::ivec2 screen) const;
+    // A setting of this canvas changed: the next refresh lays it out again,
+    // and so do those of the canvases below it (whose root may have changed).
+    void Invalidate();
+    void Checked(glm::ivec2 screen, bool valid, RenderMode mode, ICanvasCamera::Lens lens);
+
+    // Moves on whenever a canvas is enabled or disabled or changes its mode
+    // or camera, anywhere: which canvas is a root, and its mode, can change
+    // only then or when a transform moves.
+    static inline std::uint64_t structureStamp = 0;
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Component> worldCamera;

@@ -266,8 +266,12 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
             }
         }
     }
-    // Objects go by reference: an exit handler may destroy or move them.
+    // Objects go by reference: an exit handler may destroy or move them. The
+    // list is the system's own, taken for the call, so a hover change costs
+    // no allocation (a handler that moves the pointer again gets a new one).
     std::vector<Ref<GameObject>> chain;
+    chain.swap(enterExitChain);
+    chain.clear();
     for (Transform* t = old ? &old->transform() : nullptr; t; t = t->Parent()) {
         if (&t->gameObject() == common)
             break;
@@ -286,6 +290,8 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
     for (const Ref<GameObject>& o : chain)
         ExecuteEvents::Execute<IPointerEnterHandler>(o.Get(), d,
                                                      &IPointerEnterHandler::OnPointerEnter);
+    chain.clear();
+    enterExitChain.swap(chain);
 }
 
 }  // namespace engine

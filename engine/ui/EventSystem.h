@@ -75,6 +75,7 @@ class EventSystem : public EngineSystem {
     int dragThreshold = 10;
     std::vector<PointerEventData> pointers;
     std::vector<RaycastResult> hits;
+    std::vector<Ref<GameObject>> enterExitChain;  // reused by HandleEnterExit
 };
 
 }  // namespace engine

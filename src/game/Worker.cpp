@@ -50,6 +50,7 @@ void Worker::Init(const glm::vec3& pos) {
         hits.resize(HitCount);
     // 2.
     targetMovePos = pos;
+    probed = false;
     if (engine::Animator* a = anim.Get())
         a->Play("Sleep", 0, 0.f);
     State = EnumWorkerState::Sleeping;
@@ -182,16 +183,41 @@ void Worker::RefreshHeight() {
     pos.y = OnLand() ? GameConst::FloorHeight : SwimHeight;
     transform().SetPosition(pos);
     // 2.
+    const bool land = ProbeLand(pos + glm::vec3(0.f, ProbeLift, 0.f));
+    if (land != onLand->Value())
+        onLand->SetValue(land);
+}
+
+bool Worker::ProbeLand(const glm::vec3& origin) {
+    // Only the ground's layer holds land tiles.
+    constexpr std::uint32_t ground = 1u << GameConst::GroundLayer;
+    const std::uint64_t stamp = engine::Physics::ContentStamp(ground);
+    if (probed && stamp == probeStamp) {
+        if (origin == probeOrigin)
+            return probeLand;
+        // Still clear of every tile by more than the cast's contact distance.
+        const glm::vec3 moved = glm::abs(origin - clearOrigin);
+        if (!probeLand && std::max(moved.x, moved.z) < clearance) {
+            probeOrigin = origin;
+            return false;
+        }
+    }
     const int count = engine::Physics::SphereCastNonAlloc(
-        pos + glm::vec3(0.f, ProbeLift, 0.f), ProbeRadius, glm::vec3(0.f, -1.f, 0.f), hits);
-    // 3.
+        origin, ProbeRadius, glm::vec3(0.f, -1.f, 0.f), hits, engine::Physics::kInfinity, ground);
     bool land = false;
     for (int i = 0; i < count && !land; ++i) {
         const engine::GameObject* o = hits[static_cast<std::size_t>(i)].gameObject();
         land = o && o->CompareTag(LandTag);
     }
-    if (land != onLand->Value())
-        onLand->SetValue(land);
+    probed = true;
+    probeOrigin = origin;
+    probeStamp = stamp;
+    probeLand = land;
+    clearOrigin = origin;
+    clearance = land ? 0.f
+                     : engine::Physics::ColumnClearance({origin.x, origin.z}, ProbeRadius, ground) -
+                           ProbeSlack;
+    return land;
 }
 
 void Worker::OnLandChange(bool value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,7 @@ class Worker : public engine::Component {
     static constexpr float SwimHeight = -1.2f;   // a swimmer's height from the second frame on
     static constexpr float ProbeLift = 20.f;     // the probe starts this far above
     static constexpr float ProbeRadius = 0.2f;   //
+    static constexpr float ProbeSlack = 0.02f;   // kept from every tile by a probe sure to miss
     static constexpr float BoostFactor = 2.f;    // speed while the boost runs
     static constexpr float SplashHeight = 0.3f;  // the swimming effect above the worker's feet
     static constexpr const char* LandTag = "Land";
@@ -47,7 +49,19 @@ class Worker : public engine::Component {
     engine::Ref<ResObj> targetCollect;           // the float claimed or carried
     engine::Ref<engine::ParticleSystem> ps;      // the swimming effect
     RewardData* speedRewardData = nullptr;       // the DoubleSpeed boost
-    engine::Ref<engine::GameObject> goTrail;     // child "trailing", shown while boosted
+    // The last ground probe: where it started, the ground's content stamp
+    // then, and what it found. A worker at rest over unchanged ground asks
+    // the physics world nothing.
+    bool probed = false;
+    glm::vec3 probeOrigin{0.f};
+    std::uint64_t probeStamp = 0;
+    bool probeLand = false;
+    // After a probe that found no land: how far (along x or z) the worker may
+    // move from where it was made before a tile could come within the
+    // probe's reach; while the ground is unchanged, nothing is asked.
+    glm::vec3 clearOrigin{0.f};
+    float clearance = 0.f;
+    engine::Ref<engine::GameObject> goTrail;  // child "trailing", shown while boosted
 
     Worker() = default;
     // A copy is a fresh worker: it is set up by its own Init.
@@ -63,6 +77,9 @@ class Worker : public engine::Component {
     // Hands the carried float over at the shore and looks for the next one.
     void CollectOver();
     void RefreshHeight();
+    // Whether the ground probe from `origin` finds land; asks the physics
+    // world only when the last answer does not settle it.
+    bool ProbeLand(const glm::vec3& origin);
     void Move();
     void ChangeState(EnumWorkerState state);
     // At pos, at the height of land or sea.

@@ -7,6 +7,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Random.h"
 #include "game/BuildObj.h"
+#include "game/GameConst.h"
+#include "game/Worker.h"
 
 namespace island {
 
@@ -31,6 +33,8 @@ void World::Init(int id) {
                                     group->gameObject().Name(), child.Name());
                 continue;
             }
+            if (child.CompareTag(Worker::LandTag))
+                child.SetLayer(GameConst::GroundLayer);
             obj->Init(offset + static_cast<int>(i), this);
             buildList.push_back(obj);
             if (obj->IsLand())

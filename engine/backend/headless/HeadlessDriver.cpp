@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/input/InputSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/runtime/BootClock.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
@@ -13,7 +14,11 @@
 namespace engine {
 
 HeadlessDriver::HeadlessDriver(Engine& engine, float framesPerSecond)
-    : engine(&engine), step(1.f / (framesPerSecond > 0.f ? framesPerSecond : 60.f)) {}
+    : engine(&engine), step(1.f / (framesPerSecond > 0.f ? framesPerSecond : 60.f)) {
+    // Nothing draws a headless run: its particles need no simulating.
+    if (RenderWorld* world = engine.GetSystem<RenderWorld>())
+        world->SetDrawn(false);
+}
 
 void HeadlessDriver::DeliverEvents() {
     if (events.empty())

@@ -1,5 +1,8 @@
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +152,128 @@ TEST_F(PhysicsTest, MovingTurningOrScalingAParentCarriesItsChildrensColliders) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
     EXPECT_NEAR(hit.distance, 4.5f, kEps);
     EXPECT_EQ(NameOf(hit), "child");
+}
+
+TEST_F(PhysicsTest, AQueryOnSomeLayersSeesTheirMovesWhileTheOthersWait) {
+    GameObject* ground = Box("ground", {0, 0, 5});
+    ground->SetLayer(8);
+    GameObject* fishParent = GameObject::Create("school");
+    GameObject* fish = Box("fish", {2, 0, 5});
+    fish->SetLayer(4);
+    fish->transform().SetParent(&fishParent->transform());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 8));
+    ASSERT_TRUE(Physics::Raycast({2, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 4));
+
+    // Many moves of the fish with only ground queries between them.
+    for (int i = 1; i <= 5; ++i) {
+        fishParent->transform().SetPosition({0, 0, static_cast<float>(i)});
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 8));
+        EXPECT_NEAR(hit.distance, 4.5f, kEps);
+    }
+    ground->transform().SetPosition({0, 0, 7});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 8));
+    EXPECT_NEAR(hit.distance, 6.5f, kEps);
+    ASSERT_TRUE(Physics::Raycast({2, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 4));
+    EXPECT_NEAR(hit.distance, 9.5f, kEps) << "the fish is where its parent took it";
+    ASSERT_TRUE(Physics::Raycast({2, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(NameOf(hit), "fish");
+}
+
+TEST_F(PhysicsTest, ALayerChangeTakesEffectAtTheNextQuery) {
+    GameObject* box = Box("box", {0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    box->transform().SetPosition({0, 0, 8});  // moved while nobody asked
+    box->SetLayer(8);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 8));
+    EXPECT_NEAR(hit.distance, 7.5f, kEps);
+    // A parent's layer is not its child's: only the object's own counts.
+    GameObject* parent = GameObject::Create("parent");
+    box->transform().SetParent(&parent->transform());
+    parent->SetLayer(3);
+    parent->transform().SetPosition({0, 0, 2});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 3));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 8));
+    EXPECT_NEAR(hit.distance, 9.5f, kEps);
+}
+
+TEST_F(PhysicsTest, TheContentStampChangesWithWhatAQueryOnItsLayersCanFind) {
+    constexpr std::uint32_t kGround = 1u << 8;
+    GameObject* ground = Box("ground", {0, 0, 5});
+    ground->SetLayer(8);
+    GameObject* other = Box("other", {3, 0, 5});
+    GameObject* plain = GameObject::Create("no collider");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool changes;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a collider on another layer moves",
+         [&] {
+             other->transform().SetPosition({3, 1, 5});
+         },
+         false},
+        {"an object without a collider moves",
+         [&] {
+             plain->transform().SetPosition({1, 1, 1});
+         },
+         false},
+        {"the ground moves",
+         [&] {
+             ground->transform().SetPosition({0, 0, 6});
+         },
+         true},
+        {"the ground is resized",
+         [&] { ground->GetComponent<BoxCollider>()->SetSize(glm::vec3(2.f)); }, true},
+        {"a collider joins the layer", [&] { other->SetLayer(8); }, true},
+        {"it leaves the layer", [&] { other->SetLayer(0); }, true},
+        {"the ground is deactivated", [&] { ground->SetActive(false); }, true},
+        {"it comes back", [&] { ground->SetActive(true); }, true},
+        {"a new collider on the layer",
+         [&] {
+             Box("new", {0, 5, 5})->SetLayer(8);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = Physics::ContentStamp(kGround);
+        EXPECT_EQ(Physics::ContentStamp(kGround), before) << "asking twice: " << c.what;
+        c.change();
+        EXPECT_EQ(Physics::ContentStamp(kGround) != before, c.changes) << c.what;
+    }
+}
+
+TEST_F(PhysicsTest, ColumnClearanceIsTheGapAcrossTheGroundToTheNearestBoxOnTheLayers) {
+    constexpr std::uint32_t kGround = 1u << 8;
+    EXPECT_EQ(Physics::ColumnClearance({0, 0}, 0.2f, kGround),
+              std::numeric_limits<float>::infinity())
+        << "nothing on the layer";
+    Box("tile", {0, -5, 0})->SetLayer(8);      // x and z from -0.5 to 0.5, far below
+    Box("fish", {1.5f, 0, 0});                 // layer 0: not counted
+    Box("far tile", {10, 0, 0})->SetLayer(8);  // x from 9.5 to 10.5
+    struct Case {
+        glm::vec2 centre;
+        float clearance;
+    } cases[] = {
+        {{2.f, 0.f}, 1.3f},    // beside it along x
+        {{2.f, 3.f}, 2.3f},    // off a corner: the larger gap counts
+        {{0.6f, 0.f}, -0.1f},  // the column's edge over the tile
+        {{0.f, 0.f}, -0.7f},   // right over it
+        {{9.f, 0.f}, 0.3f},    // nearer the far tile
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Physics::ColumnClearance(c.centre, 0.2f, kGround), c.clearance, 1e-4f)
+            << c.centre.x << ", " << c.centre.y;
+    // What the sphere cast down that column finds agrees.
+    std::array<RaycastHit, 4> hits;
+    EXPECT_EQ(
+        Physics::SphereCastNonAlloc({2, 10, 0}, 0.2f, kDown, hits, Physics::kInfinity, kGround), 0);
+    EXPECT_EQ(
+        Physics::SphereCastNonAlloc({0.6f, 10, 0}, 0.2f, kDown, hits, Physics::kInfinity, kGround),
+        1);
 }
 
 TEST_F(PhysicsTest, CentreAndSizeChangesApplyToTheNextQuery) {

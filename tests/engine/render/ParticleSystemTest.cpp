@@ -13,6 +13,11 @@ namespace {
 
 class ParticleSystemTest : public testing_support::EngineTest {
   protected:
+    // These tests read the particles, as a renderer would.
+    void SetUp() override {
+        EngineTest::SetUp();
+        RenderWorld::Current()->SetDrawn(true);
+    }
     ParticleSystem* MakeSystem(const char* name, Transform* parent = nullptr) {
         GameObject* o = GameObject::Create(name, parent);
         auto* ps = o->AddComponent<ParticleSystem>();
@@ -264,6 +269,23 @@ TEST_F(ParticleSystemTest, BrokenSettingsNeverProduceNonFiniteParticles) {
     Seconds(0.5f);
     for (const Particle& p : ps->Particles())
         EXPECT_TRUE(std::isfinite(p.position.x) && std::isfinite(p.size));
+}
+
+// The fixture's driver is the headless one, which nothing draws.
+class HeadlessParticlesTest : public testing_support::EngineTest {};
+
+TEST_F(HeadlessParticlesTest, AWorldNothingDrawsLeavesItsParticlesUntilSomethingDrawsIt) {
+    RenderWorld& world = *RenderWorld::Current();
+    EXPECT_FALSE(world.Drawn()) << "the headless driver draws nothing";
+    auto* ps = GameObject::Create("Fire")->AddComponent<ParticleSystem>();
+    ps->emission.rateOverTime = 20.f;
+    Step(60);
+    EXPECT_TRUE(ps->IsPlaying());
+    EXPECT_EQ(ps->ParticleCount(), 0u);
+    EXPECT_EQ(ps->Time(), 0.f);
+    world.SetDrawn(true);
+    Step(60);
+    EXPECT_NEAR(static_cast<int>(ps->ParticleCount()), 20, 1) << "it starts where it stood";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -159,18 +160,25 @@ TEST_F(UiTest, CameraCanvasFillsTheCameraViewAtItsPlaneDistance) {
         *button, kCentre + glm::vec2(130, 190), canvas->EventCamera()));
 }
 
+// The UI root's arrangement: an orthographic camera at z -100, half the
+// reference screen high, and a camera canvas 100 in front of it.
+std::pair<Canvas*, Camera*> MakeCameraCanvas() {
+    auto* cam = GameObject::Create("UICamera")->AddComponent<Camera>();
+    cam->transform().SetPosition({0, 0, -100});
+    cam->orthographic = true;
+    cam->orthographicSize = 667.f;
+    Canvas* canvas = CreateUiObject("Normal")->gameObject().AddComponent<Canvas>();
+    canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    canvas->SetPlaneDistance(100);
+    canvas->SetWorldCamera(cam);
+    return {canvas, cam};
+}
+
 // Laying out touches transforms, and a touched transform is a moved one for
 // every cache of world poses: a steady UI must not touch anything.
 TEST_F(UiTest, ASteadyUiLaysOutNothingAndAnyChangeLaysOutAgain) {
-    auto* camObject = GameObject::Create("UICamera");
-    camObject->transform().SetPosition({0, 0, -100});
-    auto* cam = camObject->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 667.f;
-    Canvas* camCanvas = MakeCanvas("Normal");
-    camCanvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
-    camCanvas->SetPlaneDistance(100);
-    camCanvas->SetWorldCamera(cam);
+    auto [camCanvas, cam] = MakeCameraCanvas();
+    GameObject* camObject = &cam->gameObject();
     Canvas* overlay = MakeCanvas("Top");
     Step(2);
     const std::uint64_t steady = Transform::GlobalChangeStamp();
@@ -196,6 +204,43 @@ TEST_F(UiTest, ASteadyUiLaysOutNothingAndAnyChangeLaysOutAgain) {
     camCanvas->SetPlaneDistance(50);
     Step();
     EXPECT_NEAR(camCanvas->rectTransform()->Position().z, -50.f, 1e-3f);
+}
+
+// Which canvas is a root, and its mode, change without any transform moving.
+TEST_F(UiTest, ACanvasThatBecomesARootOrLosesItsCameraIsLaidOutAtTheNextFrame) {
+    Canvas* outer = MakeCanvas("Outer");
+    RectTransform* holder = MakeRect("Holder", outer->transform(), {30, 40}, {100, 100});
+    auto* inner = holder->gameObject().AddComponent<Canvas>();
+    Step(2);
+    ASSERT_FALSE(inner->IsRootCanvas());
+    const glm::vec3 nested = inner->transform().Position();
+    outer->SetEnabled(false);
+    Step();
+    ASSERT_TRUE(inner->IsRootCanvas());
+    EXPECT_NE(inner->transform().Position(), nested);
+    EXPECT_EQ(inner->transform().Position(), glm::vec3(kCentre, 0.f)) << "it covers the screen";
+    // Back under an enabled canvas, then out from under it again by a move
+    // of the hierarchy alone.
+    outer->SetEnabled(true);
+    Step();
+    ASSERT_FALSE(inner->IsRootCanvas());
+    inner->transform().SetLocalPosition({5, 6, 0});
+    Step();
+    EXPECT_EQ(inner->transform().LocalPosition(), glm::vec3(5, 6, 0)) << "nested: left alone";
+    inner->transform().SetParent(nullptr, false);
+    Step();
+    ASSERT_TRUE(inner->IsRootCanvas());
+    EXPECT_EQ(inner->transform().Position(), glm::vec3(kCentre, 0.f));
+
+    auto [camCanvas, cam] = MakeCameraCanvas();
+    GameObject* camObject = &cam->gameObject();
+    Step(2);
+    ASSERT_NEAR(camCanvas->transform().Position().z, 0.f, 1e-3f);
+    GetScene().Destroy(camObject);
+    Step(2);
+    EXPECT_EQ(camCanvas->EffectiveRenderMode(), Canvas::RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(camCanvas->transform().Position(), glm::vec3(kCentre, 0.f))
+        << "without its camera it is laid out as an overlay";
 }
 
 // The UI root's own camera: the scene's orthographic Camera, half a screen

@@ -36,6 +36,7 @@ class PoolTemplatesTest : public GameBootTest {
         Boot();
         world = game->GetSystem<engine::RenderWorld>();
         ASSERT_NE(world, nullptr);
+        world->SetDrawn(true);  // the effects' particles are read, as a renderer would
     }
     GameObject* Take(const char* path, const std::string& name, glm::vec3 at = {200.f, -1.f, 0.f}) {
         return ObjectPool::Instance().Get(path, name, at, kIdentity);
