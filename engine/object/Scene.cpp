@@ -296,7 +296,11 @@ void Scene::RunUpdates() {
     const std::size_t n = ticking.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = ticking[i];
-        if (!c || !c->started || !c->IsActiveAndEnabled())
+        // A component that is active and enabled has had its OnEnable (the
+        // scene calls it the moment either becomes true), so one without it
+        // is skipped before the walk up its parents: most of the list is
+        // pooled floats and closed windows sitting inactive.
+        if (!c || !c->enabledNotified || !c->started || !c->IsActiveAndEnabled())
             continue;
         Call(*c, "Update", [&] { c->Update(); });
     }

@@ -67,7 +67,7 @@ glm::mat4 Transform::LocalMatrix() const {
 
 // Both matrices are kept between calls: the chain's change stamps say when
 // they no longer hold, which is cheaper to check than to multiply out.
-glm::mat4 Transform::LocalToWorldMatrix() const {
+const glm::mat4& Transform::LocalToWorldMatrix() const {
     if (worldMatrixStamp != 0 && !MovedSince(worldMatrixStamp))
         return worldMatrix;
     worldMatrix = parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
@@ -75,7 +75,7 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return worldMatrix;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const {
+const glm::mat4& Transform::WorldToLocalMatrix() const {
     if (inverseWorldMatrixStamp != 0 && !MovedSince(inverseWorldMatrixStamp))
         return inverseWorldMatrix;
     inverseWorldMatrix = glm::inverse(LocalToWorldMatrix());

@@ -55,8 +55,9 @@ class Transform : public Component {
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
     glm::mat4 LocalMatrix() const;
-    glm::mat4 LocalToWorldMatrix() const;
-    glm::mat4 WorldToLocalMatrix() const;
+    // Both kept until the chain moves: the reference holds until then.
+    const glm::mat4& LocalToWorldMatrix() const;
+    const glm::mat4& WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const;
