@@ -296,11 +296,14 @@ void Scene::RunUpdates() {
     const std::size_t n = ticking.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = ticking[i];
-        // A component that is active and enabled has had its OnEnable (the
-        // scene calls it the moment either becomes true), so one without it
-        // is skipped before the walk up its parents: most of the list is
-        // pooled floats and closed windows sitting inactive.
-        if (!c || !c->enabledNotified || !c->started || !c->IsActiveAndEnabled())
+        // Whether it is active and enabled, without the walk up its parents:
+        // the scene calls OnEnable the moment a component becomes both and
+        // OnDisable the moment it stops (enabling, activating, reparenting
+        // and resuming a built tree all refresh at once), so the flag between
+        // them says it. Only a component being destroyed keeps the flag
+        // until the end of the frame. Most of the list is pooled floats and
+        // closed windows sitting inactive.
+        if (!c || !c->enabledNotified || !c->started || c->destroying)
             continue;
         Call(*c, "Update", [&] { c->Update(); });
     }

@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -106,6 +108,68 @@ TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsOnTheNextFrame) {
     EXPECT_EQ(calls, (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
     Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"s.Awake", "s.OnEnable", "s.Start", "s.Update"}));
+}
+
+// What an earlier Update does to a later component takes hold within the
+// same pass, whichever way it stops or starts being active and enabled.
+TEST_F(LifecycleTest, ChangesMadeDuringTheUpdatePassTakeHoldAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& target, GameObject& holder, GameObject& closed)> change;
+        bool updates;
+    };
+    const std::vector<Case> cases = {
+        {"component disabled",
+         [](GameObject& t, GameObject&, GameObject&) {
+             t.GetComponent<Recorder>()->SetEnabled(false);
+         },
+         false},
+        {"parent deactivated", [](GameObject&, GameObject& h, GameObject&) { h.SetActive(false); },
+         false},
+        {"moved under an inactive parent",
+         [](GameObject& t, GameObject&, GameObject& c) { t.transform().SetParent(&c.transform()); },
+         false},
+        {"destroyed", [](GameObject& t, GameObject&, GameObject&) { t.GetScene().Destroy(&t); },
+         false},
+        {"disabled and enabled again",
+         [](GameObject& t, GameObject&, GameObject&) {
+             t.GetComponent<Recorder>()->SetEnabled(false);
+             t.GetComponent<Recorder>()->SetEnabled(true);
+         },
+         true},
+        {"parent deactivated and activated again",
+         [](GameObject&, GameObject& h, GameObject&) {
+             h.SetActive(false);
+             h.SetActive(true);
+         },
+         true},
+    };
+    struct Changer : Component {
+        std::function<void()> change;
+        void Update() override {
+            if (change)
+                std::exchange(change, nullptr)();
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* changer = GameObject::Create("changer")->AddComponent<Changer>();
+        auto* closed = GameObject::Create("closed");
+        closed->SetActive(false);
+        auto* holder = GameObject::Create("holder");
+        auto* target = GameObject::Create("target", &holder->transform());
+        target->AddComponent<Recorder>("t");
+        Step();  // everything starts and updates once
+        calls.clear();
+        changer->change = [&] { c.change(*target, *holder, *closed); };
+        Step();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "t.Update"), c.updates ? 1 : 0);
+        GetScene().Destroy(&changer->gameObject());
+        GetScene().Destroy(closed);
+        GetScene().Destroy(holder);
+        Step();
+        calls.clear();
+    }
 }
 
 TEST_F(LifecycleTest, FailingUpdateIsLoggedAndTheOthersStillRun) {
