@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,46 @@ TEST_F(PhysicsTest, ColumnClearanceIsTheGapAcrossTheGroundToTheNearestBoxOnTheLa
     EXPECT_EQ(
         Physics::SphereCastNonAlloc({0.6f, 10, 0}, 0.2f, kDown, hits, Physics::kInfinity, kGround),
         1);
+}
+
+// Each step changes which bodies are on the layer and is seen by the next
+// clearance asked about the same column.
+TEST_F(PhysicsTest, ColumnClearanceFollowsBodiesJoiningLeavingAndChangingLayers) {
+    constexpr std::uint32_t kGround = 1u << 8;
+    GameObject* near = Box("near", {2, 0, 0});  // x from 1.5: 1.3 from the column
+    GameObject* far = Box("far", {5, 0, 0});    // x from 4.5: 4.3
+    GameObject* first = Box("first", {-8, 0, 0});
+    first->SetLayer(8);  // x to -7.5: 7.3, the first body of the world
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        float clearance;
+    };
+    const std::vector<Change> steps = {
+        {"only the first body on the layer", [] {}, 7.3f},
+        {"a body joins the layer", [&] { far->SetLayer(8); }, 4.3f},
+        {"a nearer one joins", [&] { near->SetLayer(8); }, 1.3f},
+        {"the nearer leaves", [&] { near->SetLayer(0); }, 4.3f},
+        {"the first body goes, the last takes its place", [&] { GetScene().Destroy(first); }, 4.3f},
+        {"a new body on the layer",
+         [&] {
+             Box("new", {0, 0, 3})->SetLayer(8);
+         },
+         2.3f},
+        {"it is deactivated", [&] { GetScene().Find("new")->SetActive(false); }, 4.3f},
+        {"the last one leaves", [&] { far->SetLayer(0); }, std::numeric_limits<float>::infinity()},
+    };
+    for (const Change& step : steps) {
+        step.change();
+        Step();  // destroys run at the end of the frame
+        const float got = Physics::ColumnClearance({0, 0}, 0.2f, kGround);
+        if (std::isinf(step.clearance))
+            EXPECT_TRUE(std::isinf(got)) << step.what;
+        else
+            EXPECT_NEAR(got, step.clearance, 1e-4f) << step.what;
+    }
+    EXPECT_NEAR(Physics::ColumnClearance({0, 0}, 0.2f, kGround | 1u), 1.3f, 1e-4f)
+        << "layers 0 and 8 together";
 }
 
 TEST_F(PhysicsTest, CentreAndSizeChangesApplyToTheNextQuery) {
