@@ -290,12 +290,6 @@ struct PhysicsWorld::Impl {
     std::array<std::uint64_t, 32> layerSynced{};
     std::array<std::uint64_t, 32> layerContent{};
     std::uint64_t contentCounter = 0;
-    // Bumped whenever a body joins, leaves or changes layers: the list of
-    // bodies a clearance asks about holds until then.
-    std::uint64_t membership = 0;
-    std::uint32_t clearanceLayers = 0;
-    std::uint64_t clearanceMembership = 0;
-    std::vector<std::size_t> clearanceBodies;
     bool anyChanged = false;  // some body was edited (MarkChanged) and not yet refreshed
 
     // A moved body would otherwise be tested against the whole tree for new
@@ -331,8 +325,6 @@ void PhysicsWorld::Impl::Refresh(Body& b, bool inWorld) {
     const Transform& t = c.transform();
     const std::uint32_t layers = Transform::LayerBits(c.gameObject().Layer());
     ContentChanged(b.layers | layers);
-    if (b.layers != layers)
-        ++membership;
     b.layers = layers;
     b.synced = Transform::GlobalChangeStamp();
     const glm::vec3 pos = t.TransformPoint(c.center);
@@ -441,7 +433,6 @@ void PhysicsWorld::Add(Collider& c) {
     c.transform().WatchLayers(b.layers);
     impl->world.addCollisionObject(b.object.get());
     impl->bodies.push_back(std::move(b));
-    ++impl->membership;
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -456,7 +447,6 @@ void PhysicsWorld::Remove(Collider& c) {
         bodies[i].collider->slot = static_cast<int>(i);
     }
     bodies.pop_back();
-    ++impl->membership;
     c.world = nullptr;
     c.slot = -1;
     c.queryable = false;
@@ -494,23 +484,9 @@ void PhysicsWorld::Sync(std::uint32_t layers) {
 
 float PhysicsWorld::ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t layers) {
     Sync(layers);
-    // The bodies of those layers, in the world's order, listed again only
-    // when one joins, leaves or changes layers: the ground's tiles are a
-    // small part of a world full of fish and floats.
-    if (impl->clearanceLayers != layers || impl->clearanceMembership != impl->membership ||
-        impl->membership == 0) {
-        impl->clearanceBodies.clear();
-        for (std::size_t i = 0; i < impl->bodies.size(); ++i) {
-            if ((impl->bodies[i].layers & layers) != 0)
-                impl->clearanceBodies.push_back(i);
-        }
-        impl->clearanceLayers = layers;
-        impl->clearanceMembership = impl->membership;
-    }
     float nearest = std::numeric_limits<float>::infinity();
-    for (const std::size_t i : impl->clearanceBodies) {
-        const Body& b = impl->bodies[i];
-        if (!b.collider->IsQueryable())
+    for (const Body& b : impl->bodies) {
+        if ((b.layers & layers) == 0 || !b.collider->IsQueryable())
             continue;
         const glm::vec3 lo = b.collider->worldBounds.Min(), hi = b.collider->worldBounds.Max();
         const float gapX = std::max(lo.x - (centre.x + halfWidth), (centre.x - halfWidth) - hi.x);
