@@ -276,7 +276,10 @@ void UiLayer::Present(SpriteBatch& batch, unsigned framebuffer, int w, int h,
         after.quads.Assign(now, n - sameAtEnd, sameAtEnd);
         if (!Draw(before, batch, 0, framebuffer) ||
             !Draw(after, batch, n - sameAtEnd, framebuffer)) {
-            Log::Warning("render: the UI's pictures cannot be made; the UI is drawn every frame");
+            if (!warned)
+                Log::Warning(
+                    "render: the UI's pictures cannot be made; the UI is drawn every frame");
+            warned = true;
             Release();
             quadsDrawn = n;
             batch.End();

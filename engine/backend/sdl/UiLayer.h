@@ -93,6 +93,7 @@ class UiLayer {
     std::vector<float> coverScratch;
     std::vector<std::uint8_t> tiles;
     int redrawn = 0, reused = 0;
+    bool warned = false;  // that the pictures cannot be made, once
     std::size_t quadsDrawn = 0;
 };
 
