@@ -9,7 +9,8 @@
 // (with the state report) over every frame.
 //
 //   bench_render [--frames N] [--size WxH] [--msaa S] [--meshes N] [--ui N] [--no-sea]
-//                [--new-game] [--no-static] [--no-layer] [--headless] [--no-draw] [--shown]
+//                [--new-game] [--no-static] [--no-layer] [--no-ui-layer] [--headless] [--no-draw]
+//                [--shown]
 //                [--shot F.png] [--dev-overlay] [--gl desktop|es]
 //
 // --shown draws into a visible window (under xvfb-run, say), each frame copied
@@ -17,8 +18,8 @@
 // --headless runs the same game frames without a window, for the logic's
 // figure to compare with, and --no-draw with the window open but nothing
 // drawn; --no-static and --no-layer turn the renderer's static chunks and
-// their kept picture off; --gl es draws through an OpenGL ES 3.0 context, as
-// on a phone (desktop GL 3.3 core otherwise).
+// their kept picture off, --no-ui-layer the UI's kept picture; --gl es draws through an OpenGL
+// ES 3.0 context, as on a phone (desktop GL 3.3 core otherwise).
 //
 // bench/render_instructions.sh counts the instructions of a drawn frame with
 // callgrind, at rest and drawn afresh (as during a camera pose blend).
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
     std::string shot;
     engine::sdl::GlApi gl = engine::sdl::GlApi::Automatic;
     bool sea = true, lateGame = true, staticBatching = true, staticLayer = true, headless = false,
-         draw = true, shown = false, devOverlay = false;
+         draw = true, shown = false, devOverlay = false, uiLayer = true;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
             staticBatching = false;
         else if (is("--no-layer"))
             staticLayer = false;
+        else if (is("--no-ui-layer"))
+            uiLayer = false;
         else if (is("--headless"))
             headless = true;
         else if (is("--dev-overlay"))
@@ -212,6 +215,7 @@ int main(int argc, char** argv) {
 
     driver->GetRenderer().SetStaticBatching(staticBatching);
     driver->GetRenderer().SetStaticLayer(staticLayer);
+    driver->GetRenderer().SetUiLayer(uiLayer);
     if (lateGame)
         UnlockEverything(*game);
     if (devOverlay) {
@@ -247,6 +251,7 @@ int main(int argc, char** argv) {
 
     using clock = std::chrono::steady_clock;
     std::vector<double> logicMs, renderMs, submitCpuMs, renderCpuMs;
+    int uiRedraws = 0;  // UI pictures drawn again in the measured frames
     // The first frames compile shaders and upload meshes, and the island's
     // objects settle into their static chunks (half a second unchanged).
     constexpr int warmUp = 60;
@@ -260,6 +265,7 @@ int main(int argc, char** argv) {
         }
         const double cpu = ThreadCpuMs();
         const double submitted = draw ? MeasuredRender(*driver, load) : 0.0;
+        uiRedraws += driver->LastFrameStats().uiRedrawn;
         const auto c = clock::now();
         const double waited = ThreadCpuMs();
         logicMs.push_back(logic);
@@ -284,6 +290,10 @@ int main(int argc, char** argv) {
         st.meshesDrawn, st.vertices, st.meshesBatched, st.chunksDrawn, st.chunksCulled,
         st.meshesMerged, st.meshesCulled, st.seaTriangles, st.coastTriangles, st.meshDraws,
         st.batchDraws, st.particles, st.layersReused ? ", static layer reused" : "");
+    std::printf(
+        "UI: %d kept pictures laid over and %zu quads drawn in the last frame, %d pictures drawn "
+        "again in %d frames\n",
+        st.uiReused, st.uiQuadsDrawn, uiRedraws, frames);
     std::printf("logic   median %6.3f ms  p99 %6.3f ms\n", Percentile(logicMs, 0.5),
                 Percentile(logicMs, 0.99));
     std::printf("render  median %6.2f ms  p99 %6.2f ms\n", Percentile(renderMs, 0.5),

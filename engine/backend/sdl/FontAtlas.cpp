@@ -252,6 +252,7 @@ unsigned FontAtlas::Texture() {
             GL_UNSIGNED_BYTE,
             &pixels[static_cast<std::size_t>(dirtyTop) * static_cast<std::size_t>(atlasSize)]);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        ++generation;
         dirtyTop = atlasSize;
         dirtyBottom = 0;
     }

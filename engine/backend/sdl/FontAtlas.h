@@ -51,6 +51,8 @@ class FontAtlas {
 
     // The GL texture, with every glyph rasterised so far uploaded.
     unsigned Texture();
+    // Counts the texture's uploads (new glyphs): what its texels show.
+    std::uint64_t Generation() const { return generation; }
     int AtlasSize() const { return atlasSize; }
     std::size_t GlyphCount() const { return glyphs.size(); }
 
@@ -77,6 +79,7 @@ class FontAtlas {
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     int dirtyTop = 0, dirtyBottom = 0;  // rows changed since the last upload
     unsigned texture = 0;
+    std::uint64_t generation = 0;  // uploads of the texture
 };
 
 }  // namespace engine::sdl

@@ -17,10 +17,13 @@ struct FrameStats {
     int meshesDrawn = 0;       // renderers drawn, merged or not
     std::size_t vertices = 0;  // of the meshes drawn
     int particles = 0;
-    int seaTriangles = 0;     // of the sea's grid blocks in view
-    int coastTriangles = 0;   // of the shallow water and foam along the coast
-    int batchDraws = 0;       // draw calls of quads (sky, particles, labels, UI)
-    std::size_t uploads = 0;  // textures and meshes uploaded this frame
+    int seaTriangles = 0;          // of the sea's grid blocks in view
+    int coastTriangles = 0;        // of the shallow water and foam along the coast
+    int batchDraws = 0;            // draw calls of quads (sky, particles, labels, UI)
+    std::size_t uploads = 0;       // textures and meshes uploaded this frame
+    int uiRedrawn = 0;             // the screen-space UI's kept pictures drawn again
+    int uiReused = 0;              // those laid over as they were
+    std::size_t uiQuadsDrawn = 0;  // screen-space UI quads drawn straight into the frame
 };
 
 }  // namespace engine::sdl

@@ -95,6 +95,7 @@ unsigned GlResourceCache::Texture(const SpritePtr& sprite) {
         // The address was reused by a new sprite: replace the stale entry.
         glDeleteTextures(1, &it->second.id);
         textures.erase(it);
+        ++textureGeneration;
     }
     // A sprite read from a file decodes its pixels here, on its first upload.
     const std::vector<std::uint8_t>& pixels = sprite->Pixels();
@@ -104,6 +105,7 @@ unsigned GlResourceCache::Texture(const SpritePtr& sprite) {
     TextureEntry entry{sprite, UploadTexture(sprite->width, sprite->height, pixels.data(), true)};
     // Squeezed sliced pieces pick their mip level in the quad shader.
     ++uploads;
+    ++textureGeneration;
     textures.emplace(sprite.get(), entry);
     return entry.id;
 }
@@ -231,6 +233,7 @@ void GlResourceCache::Sweep() {
         if (it->second.owner.expired()) {
             glDeleteTextures(1, &it->second.id);
             it = textures.erase(it);
+            ++textureGeneration;
         } else {
             ++it;
         }

@@ -56,6 +56,9 @@ class GlResourceCache {
     std::size_t TextureCount() const { return textures.size(); }
     std::size_t MeshCount() const { return meshes.size(); }
     std::size_t Uploads() const { return uploads; }
+    // Counts the textures made and freed: a name freed may be given to a new
+    // picture, so what a texture name shows is known only with this.
+    std::uint64_t TextureGeneration() const { return textureGeneration; }
 
     static GpuMesh Upload(const engine::Mesh& mesh);
     // An empty vertex array with the lit layout, for buffers filled per frame.
@@ -87,6 +90,7 @@ class GlResourceCache {
     unsigned white = 0;
     unsigned softDot = 0;
     std::size_t uploads = 0;
+    std::uint64_t textureGeneration = 0;
 };
 
 // Uploads RGBA rows (top row first) as a premultiplied texture.

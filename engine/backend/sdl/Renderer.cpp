@@ -132,6 +132,8 @@ void FinishView(View& v) {
 
 Renderer::~Renderer() {
     staticLayer.Release();
+    uiLayer.Release();
+    extraUiLayer.Release();
     GlResourceCache::Free(sea);
     GlResourceCache::Free(glints);
     GlResourceCache::Free(shallow);
@@ -153,7 +155,7 @@ bool Renderer::Init(std::string& error, int msaaSamples) {
         !foamShader.Build("foam", std::string("#define COAST_FOAM 1\n") + shaders::coastVertex,
                           shaders::foamFragment, error) ||
         !glintShader.Build("glints", shaders::glintVertex, shaders::glintFragment, error) ||
-        !batch.Init(error))
+        !batch.Init(error) || !uiLayer.Init(error) || !extraUiLayer.Init(error))
         return false;
     if (!font.Init(error))
         return false;
@@ -336,6 +338,12 @@ void Renderer::SetStaticBatching(bool on) {
         for (GpuMesh& gone : staticBatch.TakeRetired())
             GlResourceCache::Free(gone);
     }
+}
+
+void Renderer::SetUiLayer(bool on) {
+    // Off, the pictures stay as they are: what they show depends only on
+    // what they were drawn from, so they can be laid over again when it is on.
+    uiLayerOn = on;
 }
 
 void Renderer::SetStaticLayer(bool on) {
@@ -1037,7 +1045,22 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Each of the two passes ends in a kept picture of its own where it can.
+    auto endUi = [&](UiLayer& layer) {
+        if (!uiLayerOn || msaa != 0) {
+            batch.End();
+            return;
+        }
+        // Either count moving changes the sum: a texture made or freed, or
+        // new glyphs in the font's.
+        layer.Present(batch, target.Framebuffer(), width, height,
+                      cache.TextureGeneration() + font.Generation());
+        stats.uiRedrawn += layer.Redrawn();
+        stats.uiReused += layer.Reused();
+        stats.uiQuadsDrawn += layer.QuadsDrawn();
+    };
     ui.DrawScreenLayers(batch, font, cache, width, height);
+    endUi(uiLayer);
     if (extra && !extra->ui.empty()) {
         batch.Begin(glm::ortho(0.f, static_cast<float>(width), static_cast<float>(height), 0.f));
         for (const UiDraw& item : extra->ui) {
@@ -1054,7 +1077,7 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
                 TextLayout::Draw(batch, font, item.text, item.position, item.size, style);
             }
         }
-        batch.End();
+        endUi(extraUiLayer);
     }
     glDisable(GL_BLEND);
 

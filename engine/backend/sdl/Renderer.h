@@ -21,6 +21,7 @@
 #include "engine/backend/sdl/SpriteBatch.h"
 #include "engine/backend/sdl/StaticBatch.h"
 #include "engine/backend/sdl/StaticLayer.h"
+#include "engine/backend/sdl/UiLayer.h"
 #include "engine/backend/sdl/UiPass.h"
 
 namespace engine {
@@ -114,6 +115,12 @@ class Renderer {
     // Chunks holding fewer vertices than this are drawn: copying their
     // picture in would cost more (docs/rendering.md, Frame cost).
     void SetStaticLayerMinVertices(std::size_t n) { staticLayerMinVertices = n; }
+    // Without multisampling, the screen-space UI is drawn into a kept
+    // picture of its own, drawn again only when it changed, and laid over
+    // the frame where it covers it (on by default); off, it is drawn
+    // straight into the frame every frame.
+    void SetUiLayer(bool on);
+    bool UiLayerOn() const { return uiLayerOn; }
     // The sea's grid blocks out of the camera's view are left out (on by default).
     void SetSeaCulling(bool on) { seaCulling = on; }
 
@@ -184,6 +191,9 @@ class Renderer {
     FontAtlas font;
     SpriteBatch batch;
     UiPass ui;
+    UiLayer uiLayer;       // the canvases
+    UiLayer extraUiLayer;  // the DrawList's UI items, above them
+    bool uiLayerOn = true;
     LitProgram lit, litPlain;  // textured, and not
     Shader seaShader, shallowShader, foamShader, glintShader;
     GpuMesh sea, glints, shallow, foam;  // shallow, foam: the coast's bands of water

@@ -269,4 +269,22 @@ void main() {
 }
 )";
 
+// The UI's kept picture laid over the frame, pixel for pixel (it is the
+// frame's size), premultiplied.
+const char* const uiLayerVertex = R"(
+layout(location = 0) in vec2 a_position;  // pixels from the lower left
+uniform vec2 u_size;
+void main() {
+    gl_Position = vec4(a_position / u_size * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const uiLayerFragment = R"(
+uniform sampler2D u_picture;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = texelFetch(u_picture, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 }  // namespace engine::sdl::shaders

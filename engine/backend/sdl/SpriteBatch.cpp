@@ -73,6 +73,7 @@ void SpriteBatch::Begin(const glm::mat4& m) {
     runs.clear();
     runStart = 0;
     matrix = m;
+    flushed = false;
 }
 
 void SpriteBatch::CloseRun() {
@@ -107,6 +108,7 @@ void SpriteBatch::Quad(const glm::vec3 (&c)[4], const glm::vec2& uv0, const glm:
     if (vertices.size() / 4 >= maxQuads) {
         // More than one upload can index: draw what there is and go on.
         Draw();
+        flushed = true;
     }
     const glm::vec2 g{mode == Mode::Glyph ? 1.f : 0.f, glyphEdge};
     vertices.push_back({c[0], {uv0.x, uv0.y}, top, g});
@@ -116,8 +118,10 @@ void SpriteBatch::Quad(const glm::vec3 (&c)[4], const glm::vec2& uv0, const glm:
 }
 
 void SpriteBatch::Triangle(const glm::vec3 (&p)[3], const glm::vec2 (&uv)[3], const Color (&c)[3]) {
-    if (vertices.size() / 4 >= maxQuads)
+    if (vertices.size() / 4 >= maxQuads) {
         Draw();
+        flushed = true;
+    }
     const glm::vec2 g{mode == Mode::Glyph ? 1.f : 0.f, glyphEdge};
     vertices.push_back({p[0], uv[0], c[0], g});
     vertices.push_back({p[1], uv[1], c[1], g});
@@ -147,22 +151,24 @@ void SpriteBatch::Rect(const glm::vec2& p, const glm::vec2& s, const glm::vec2& 
     Quad(corners, uv0, uv1, color);
 }
 
-void SpriteBatch::Draw() {
+void SpriteBatch::DrawRange(std::size_t first, std::size_t end) {
     CloseRun();
-    if (runs.empty()) {
-        vertices.clear();
-        runStart = 0;
+    end = std::min(end, vertices.size() / 4);
+    if (end <= first)
         return;
-    }
     shader.Use();
     glUniformMatrix4fv(locMatrix, 1, GL_FALSE, glm::value_ptr(matrix));
     glUniform1i(locTexture, 0);
     glUniform1i(locGlyphs, 1);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                 vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((end - first) * 4 * sizeof(Vertex)),
+                 vertices.data() + first * 4, GL_STREAM_DRAW);
     for (const Run& r : runs) {
+        const std::size_t lo = std::max(r.firstQuad, first);
+        const std::size_t hi = std::min(r.firstQuad + r.quadCount, end);
+        if (hi <= lo)
+            continue;
         if (r.scissored) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(r.scissor.x, r.scissor.y, std::max(0, r.scissor.z), std::max(0, r.scissor.w));
@@ -173,19 +179,27 @@ void SpriteBatch::Draw() {
         glBindTexture(GL_TEXTURE_2D, r.glyphs ? r.glyphs : r.picture);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, r.picture ? r.picture : r.glyphs);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.quadCount * 6), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(r.firstQuad * 6 * sizeof(std::uint16_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((hi - lo) * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>((lo - first) * 6 * sizeof(std::uint16_t)));
         ++drawCalls;
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
-    vertices.clear();
-    runs.clear();
-    runStart = 0;
+}
+
+void SpriteBatch::Draw() {
+    DrawRange(0, vertices.size() / 4);
+    Discard();
 }
 
 void SpriteBatch::End() {
     Draw();
+}
+
+void SpriteBatch::Discard() {
+    vertices.clear();
+    runs.clear();
+    runStart = 0;
 }
 
 }  // namespace engine::sdl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -63,16 +64,32 @@ class SpriteBatch {
               const glm::vec2& uv1, const Color& color);
     void End();
 
-    int DrawCalls() const { return drawCalls; }
-    void ResetStats() { drawCalls = 0; }
-
-  private:
+    // The open pass, for the UI's kept pictures: its quads (four vertices
+    // each) and its runs, once Seal has closed the last run.
     struct Run {
         unsigned picture, glyphs;
         bool scissored;
         glm::ivec4 scissor;
         std::size_t firstQuad, quadCount;
     };
+    void Seal() { CloseRun(); }
+    const std::vector<Vertex>& Vertices() const { return vertices; }
+    const std::vector<Run>& Runs() const { return runs; }
+    const glm::mat4& Matrix() const { return matrix; }
+    std::size_t QuadCount() const { return vertices.size() / 4; }
+    // Draws the open pass's quads [first, end) with the GL state then set;
+    // the pass stays open.
+    void DrawRange(std::size_t first, std::size_t end);
+    // Ends the pass without drawing (what is left of) it.
+    void Discard();
+    // Part of this pass was drawn already, mid-pass, because it held more
+    // quads than one upload can index.
+    bool Flushed() const { return flushed; }
+
+    int DrawCalls() const { return drawCalls; }
+    void ResetStats() { drawCalls = 0; }
+
+  private:
     void CloseRun();
     void Draw();
 
@@ -89,6 +106,7 @@ class SpriteBatch {
     Mode mode = Mode::Picture;
     float glyphEdge = 0.5f;
     int drawCalls = 0;
+    bool flushed = false;
     int locMatrix = -1, locTexture = -1, locGlyphs = -1;
 };
 

@@ -144,11 +144,11 @@ void UiPass::DrawItem(const UiDrawItem& item, SpriteBatch& batch, FontAtlas& fon
 
 void UiPass::DrawScreenLayers(SpriteBatch& batch, FontAtlas& font, GlResourceCache& cache,
                               int width, int height) {
+    batch.Begin(glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height)));
     UiSystem* system = UiSystem::Current();
     if (!system)
         return;
     const UiDrawList& list = system->BuildDrawList();
-    batch.Begin(glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height)));
     for (std::size_t layer = 0; layer < list.layers.size(); ++layer) {
         if (IsWorldLayer(list.layers[layer]))
             continue;
@@ -156,7 +156,6 @@ void UiPass::DrawScreenLayers(SpriteBatch& batch, FontAtlas& font, GlResourceCac
             DrawItem(list.items[i], batch, font, cache, true);
     }
     batch.ClearScissor();
-    batch.End();
 }
 
 void UiPass::DrawWorldLayers(SpriteBatch& batch, FontAtlas& font, GlResourceCache& cache,

@@ -32,8 +32,9 @@ class UiPass {
   public:
     // Reads the frame's draw list; call once a frame before the layers.
     void Begin();
-    // Overlay and camera canvases, in screen pixels (the batch must not be
-    // in a pass: this runs its own).
+    // Overlay and camera canvases, in screen pixels: begins a pass of the
+    // batch (which must not be in one) and leaves it open for the caller to
+    // end (drawn, or laid over from the UI's kept picture).
     void DrawScreenLayers(SpriteBatch& batch, FontAtlas& font, GlResourceCache& cache, int width,
                           int height);
     // World-space canvases through the world camera.

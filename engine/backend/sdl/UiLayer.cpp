@@ -1,0 +1,300 @@
+#include "engine/backend/sdl/UiLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/backend/sdl/Gl.h"
+#include "engine/backend/sdl/ShaderSources.h"
+#include "engine/log/Log.h"
+
+namespace engine::sdl {
+
+UiLayer::~UiLayer() {
+    Release();
+}
+
+bool UiLayer::Init(std::string& error) {
+    if (!shader.Build("ui layer", shaders::uiLayerVertex, shaders::uiLayerFragment, error))
+        return false;
+    locSize = shader.Location("u_size");
+    locPicture = shader.Location("u_picture");
+    return true;
+}
+
+void UiLayer::Free(Picture& p) {
+    if (p.fbo)
+        glDeleteFramebuffers(1, &p.fbo);
+    if (p.color)
+        glDeleteTextures(1, &p.color);
+    if (p.coverVao)
+        glDeleteVertexArrays(1, &p.coverVao);
+    if (p.coverVbo)
+        glDeleteBuffers(1, &p.coverVbo);
+    p = Picture{};
+}
+
+void UiLayer::Release() {
+    Free(before);
+    Free(after);
+    width = height = 0;
+    valid = false;
+    last = {};
+}
+
+void UiLayer::Quads::Assign(const Quads& from, std::size_t first, std::size_t count) {
+    vertices.assign(from.vertices.begin() + static_cast<std::ptrdiff_t>(first * 4),
+                    from.vertices.begin() + static_cast<std::ptrdiff_t>((first + count) * 4));
+    states.assign(from.states.begin() + static_cast<std::ptrdiff_t>(first),
+                  from.states.begin() + static_cast<std::ptrdiff_t>(first + count));
+}
+
+bool UiLayer::Same(const Quads& a, std::size_t atA, const Quads& b, std::size_t atB,
+                   std::size_t count) {
+    static_assert(sizeof(SpriteBatch::Vertex) == 11 * sizeof(float),
+                  "vertices are compared byte for byte");
+    if (count == 0)
+        return true;
+    if (std::memcmp(a.vertices.data() + atA * 4, b.vertices.data() + atB * 4,
+                    count * 4 * sizeof(SpriteBatch::Vertex)) != 0)
+        return false;
+    return std::equal(a.states.begin() + static_cast<std::ptrdiff_t>(atA),
+                      a.states.begin() + static_cast<std::ptrdiff_t>(atA + count),
+                      b.states.begin() + static_cast<std::ptrdiff_t>(atB));
+}
+
+// The tiles any of the picture's quads may touch (its corners' box a pixel
+// wider, within its scissor), merged into rectangles that do not overlap:
+// rows of touched tiles, a row's run joining the rectangle above it when it
+// spans the same tiles. Outside them the picture is clear, so laying it
+// over there would change nothing.
+void UiLayer::FindCover(Picture& p) {
+    p.cover.clear();
+    const int tw = (width + tile - 1) / tile, th = (height + tile - 1) / tile;
+    tiles.assign(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th), 0);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    for (std::size_t q = 0; q < p.quads.Count(); ++q) {
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (std::size_t k = 0; k < 4; ++k) {
+            const glm::vec4 clip = matrix * glm::vec4(p.quads.vertices[q * 4 + k].position, 1.f);
+            if (!(clip.w > 0.f)) {
+                lo = glm::vec2(-1e30f);  // behind the eye: take the whole frame
+                hi = glm::vec2(1e30f);
+                break;
+            }
+            const glm::vec2 at{(clip.x / clip.w * 0.5f + 0.5f) * w,
+                               (clip.y / clip.w * 0.5f + 0.5f) * h};
+            lo = glm::min(lo, at);
+            hi = glm::max(hi, at);
+        }
+        float x0 = std::floor(lo.x) - 1.f, y0 = std::floor(lo.y) - 1.f;
+        float x1 = std::ceil(hi.x) + 1.f, y1 = std::ceil(hi.y) + 1.f;
+        const QuadState& s = p.quads.states[q];
+        if (s.scissored) {
+            x0 = std::max(x0, static_cast<float>(s.scissor.x));
+            y0 = std::max(y0, static_cast<float>(s.scissor.y));
+            x1 = std::min(x1, static_cast<float>(s.scissor.x + s.scissor.z));
+            y1 = std::min(y1, static_cast<float>(s.scissor.y + s.scissor.w));
+        }
+        x0 = std::max(x0, 0.f);
+        y0 = std::max(y0, 0.f);
+        x1 = std::min(x1, w);
+        y1 = std::min(y1, h);
+        if (!(x1 > x0) || !(y1 > y0))
+            continue;
+        const int tx0 = static_cast<int>(x0) / tile, ty0 = static_cast<int>(y0) / tile;
+        const int tx1 = (static_cast<int>(x1) - 1) / tile;
+        const int ty1 = (static_cast<int>(y1) - 1) / tile;
+        for (int ty = ty0; ty <= ty1; ++ty)
+            std::fill_n(tiles.begin() + static_cast<std::ptrdiff_t>(ty * tw + tx0), tx1 - tx0 + 1,
+                        std::uint8_t{1});
+    }
+    // Rectangles in tiles (x, y, width, height); those that reached the row
+    // above, and so may grow into this one, are from `open` on.
+    std::vector<glm::ivec4>& cover = p.cover;
+    std::size_t open = 0;
+    for (int ty = 0; ty < th; ++ty) {
+        const std::size_t rowStart = cover.size();
+        for (int tx = 0; tx < tw;) {
+            if (!tiles[static_cast<std::size_t>(ty * tw + tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tw && tiles[static_cast<std::size_t>(ty * tw + end)])
+                ++end;
+            bool joined = false;
+            for (std::size_t i = open; i < rowStart; ++i) {
+                glm::ivec4& c = cover[i];
+                if (c.x == tx && c.z == end - tx && c.y + c.w == ty) {
+                    ++c.w;
+                    joined = true;
+                    break;
+                }
+            }
+            if (!joined)
+                cover.push_back({tx, ty, end - tx, 1});
+            tx = end;
+        }
+        const auto reaches = [ty](const glm::ivec4& c) { return c.y + c.w == ty + 1; };
+        const auto first = cover.begin() + static_cast<std::ptrdiff_t>(open);
+        open += static_cast<std::size_t>(
+            std::stable_partition(first, cover.end(),
+                                  [&](const glm::ivec4& c) { return !reaches(c); }) -
+            first);
+    }
+    coverScratch.clear();
+    for (glm::ivec4& c : cover) {
+        const int x0 = c.x * tile, y0 = c.y * tile;
+        const int x1 = std::min((c.x + c.z) * tile, width);
+        const int y1 = std::min((c.y + c.w) * tile, height);
+        c = {x0, y0, x1 - x0, y1 - y0};
+        const float fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0);
+        const float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
+        const float quad[12] = {fx0, fy0, fx1, fy0, fx1, fy1, fx0, fy0, fx1, fy1, fx0, fy1};
+        coverScratch.insert(coverScratch.end(), std::begin(quad), std::end(quad));
+    }
+    if (!p.coverVao) {
+        glGenVertexArrays(1, &p.coverVao);
+        glGenBuffers(1, &p.coverVbo);
+        glBindVertexArray(p.coverVao);
+        glBindBuffer(GL_ARRAY_BUFFER, p.coverVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindVertexArray(0);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, p.coverVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coverScratch.size() * sizeof(float)),
+                 coverScratch.data(), GL_STATIC_DRAW);
+    p.coverVertices = static_cast<int>(coverScratch.size() / 2);
+}
+
+// Draws the picture's quads, the pass's [first, first + count), into it.
+bool UiLayer::Draw(Picture& p, SpriteBatch& batch, std::size_t first, unsigned framebuffer) {
+    p.cover.clear();
+    p.coverVertices = 0;
+    if (p.quads.Count() == 0)
+        return true;
+    if (!p.fbo) {
+        glGenTextures(1, &p.color);
+        glBindTexture(GL_TEXTURE_2D, p.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &p.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.color, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            Free(p);
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    batch.DrawRange(first, first + p.quads.Count());
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    FindCover(p);
+    ++redrawn;
+    return true;
+}
+
+void UiLayer::Composite(const Picture& p) const {
+    if (p.coverVertices == 0)
+        return;
+    shader.Use();
+    glUniform2f(locSize, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(locPicture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, p.color);
+    glBindVertexArray(p.coverVao);
+    glDisable(GL_SCISSOR_TEST);
+    glDrawArrays(GL_TRIANGLES, 0, p.coverVertices);
+    glBindVertexArray(0);
+}
+
+void UiLayer::Present(SpriteBatch& batch, unsigned framebuffer, int w, int h,
+                      std::uint64_t textures) {
+    redrawn = reused = 0;
+    batch.Seal();
+    if (batch.Flushed()) {
+        // Too many quads for one upload: part of them is in the frame already.
+        quadsDrawn = batch.QuadCount();
+        batch.End();
+        valid = false;
+        last = {};
+        return;
+    }
+    // This pass's quads and their states.
+    now.vertices.assign(batch.Vertices().begin(), batch.Vertices().end());
+    now.states.resize(batch.QuadCount());
+    for (const SpriteBatch::Run& r : batch.Runs())
+        std::fill_n(
+            now.states.begin() + static_cast<std::ptrdiff_t>(r.firstQuad), r.quadCount,
+            QuadState{r.picture, r.glyphs, r.scissored, r.scissored ? r.scissor : glm::ivec4(0)});
+
+    if (!valid || textures != keptTextures || w != width || h != height ||
+        batch.Matrix() != matrix) {
+        // Nothing kept shows what this pass would.
+        if (w != width || h != height) {
+            Free(before);
+            Free(after);
+            width = w;
+            height = h;
+        }
+        before.quads = {};
+        after.quads = {};
+        before.coverVertices = after.coverVertices = 0;
+        last = {};
+        matrix = batch.Matrix();
+        keptTextures = textures;
+        valid = true;
+    }
+
+    // What stayed as it was since the last pass: its first and last quads.
+    const std::size_t n = now.Count(), m = last.Count(), both = std::min(n, m);
+    std::size_t same = 0;
+    while (same < both && Same(now, same, last, same, 1))
+        ++same;
+    std::size_t sameAtEnd = 0;
+    while (sameAtEnd < both - same && Same(now, n - 1 - sameAtEnd, last, m - 1 - sameAtEnd, 1))
+        ++sameAtEnd;
+    if (same == n && n == m)
+        sameAtEnd = 0;  // all of it: one picture
+
+    const std::size_t nb = before.quads.Count(), na = after.quads.Count();
+    const bool served =
+        nb + na <= n && Same(now, 0, before.quads, 0, nb) && Same(now, n - na, after.quads, 0, na);
+    const std::size_t wanted = n - same - sameAtEnd;  // drawn every frame if rebuilt
+    if (!served || n - nb - na >= wanted + narrower || (wanted == 0 && n - nb - na > 0)) {
+        before.quads.Assign(now, 0, same);
+        after.quads.Assign(now, n - sameAtEnd, sameAtEnd);
+        if (!Draw(before, batch, 0, framebuffer) ||
+            !Draw(after, batch, n - sameAtEnd, framebuffer)) {
+            if (!warned)
+                Log::Warning(
+                    "render: the UI's pictures cannot be made; the UI is drawn every frame");
+            warned = true;
+            Release();
+            quadsDrawn = n;
+            batch.End();
+            return;
+        }
+    } else {
+        reused = (nb > 0 ? 1 : 0) + (na > 0 ? 1 : 0);
+    }
+    Composite(before);
+    const std::size_t from = before.quads.Count(), to = n - after.quads.Count();
+    batch.DrawRange(from, to);
+    quadsDrawn = to - from;
+    Composite(after);
+    batch.Discard();
+    std::swap(last, now);
+}
+
+}  // namespace engine::sdl
