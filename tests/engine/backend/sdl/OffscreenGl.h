@@ -11,6 +11,8 @@
 #include <stb_image.h>
 
 #include "engine/backend/sdl/SdlDriver.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
 #include "support/EngineFixture.h"
 
 namespace testing_support {
@@ -75,6 +77,17 @@ class OffscreenGlTest : public EngineTest {
             std::filesystem::copy_file(file, keep,
                                        std::filesystem::copy_options::overwrite_existing);
         return p;
+    }
+
+    // The frame's main camera at `from`, looking at `to`, 50 degrees high.
+    static engine::Camera* AddMainCamera(glm::vec3 from, glm::vec3 to) {
+        engine::GameObject* go = engine::GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        auto* camera = go->AddComponent<engine::Camera>();
+        camera->fieldOfView = 50.f;
+        go->transform().SetPosition(from);
+        go->transform().LookAt(to);
+        return camera;
     }
 
     static constexpr int width = 180;

@@ -31,12 +31,7 @@ class SceneRenderTest : public OffscreenGlTest {
         OffscreenGlTest::SetUp();
         if (IsSkipped())
             return;
-        engine::GameObject* cam = engine::GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        camera = cam->AddComponent<engine::Camera>();
-        camera->fieldOfView = 50.f;
-        cam->transform().SetPosition({0.f, 6.f, -12.f});
-        cam->transform().LookAt({0.f, 0.f, 0.f});
+        camera = AddMainCamera({0.f, 6.f, -12.f}, {0.f, 0.f, 0.f});
         engine::GameObject* sun = engine::GameObject::Create("Directional Light");
         light = sun->AddComponent<engine::Light>();
         sun->transform().SetEulerAngles({50.f, 30.f, 0.f});

@@ -150,12 +150,7 @@ class CoastDrawTest : public OffscreenGlTest {
         OffscreenGlTest::SetUp();
         if (IsSkipped())
             return;
-        engine::GameObject* cam = engine::GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        camera = cam->AddComponent<engine::Camera>();
-        camera->fieldOfView = 50.f;
-        cam->transform().SetPosition({-6.f, 9.f, -8.f});
-        cam->transform().LookAt({0.f, -1.f, 0.f});
+        camera = AddMainCamera({-6.f, 9.f, -8.f}, {0.f, -1.f, 0.f});
         engine::GameObject::Create("Directional Light")->AddComponent<engine::Light>();
         tile = engine::GameObject::Create("Land_00_0");
         tile->SetTag("Land");
