@@ -27,75 +27,61 @@ namespace {
 
 constexpr std::size_t mergeLimit = 600;  // vertices; larger meshes keep their own buffers
 
+// Fills `m`'s buffers with `vertices` and `indices`, making its vertex array
+// and buffers on first use; `layout` sets the attributes of a new array.
+template <typename Vertex, typename Layout>
+void UploadIndexed(GpuMesh& m, const std::vector<Vertex>& vertices,
+                   const std::vector<std::uint32_t>& indices, Layout layout) {
+    const bool made = m.vao == 0;
+    if (made) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+    }
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    if (made)
+        layout();
+    glBindVertexArray(0);
+    m.indexCount = static_cast<int>(indices.size());
+}
+
 GpuMesh Upload(const SeaGrid& grid) {
     GpuMesh g;
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ibo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.points.size() * sizeof(glm::vec2)),
-                 grid.points.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(grid.indices.size() * sizeof(std::uint32_t)),
-                 grid.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
-    glBindVertexArray(0);
-    g.indexCount = static_cast<int>(grid.indices.size());
+    UploadIndexed(g, grid.points, grid.indices, [] {
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+    });
     return g;
 }
 
 GpuMesh Upload(const SeaGlints& g) {
     GpuMesh m;
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ibo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(g.corners.size() * sizeof(SeaGlints::Corner)),
-                 g.corners.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(g.indices.size() * sizeof(std::uint32_t)),
-                 g.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SeaGlints::Corner), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SeaGlints::Corner),
-                          reinterpret_cast<const void*>(offsetof(SeaGlints::Corner, corner)));
-    glBindVertexArray(0);
-    m.indexCount = static_cast<int>(g.indices.size());
+    UploadIndexed(m, g.corners, g.indices, [] {
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SeaGlints::Corner), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SeaGlints::Corner),
+                              reinterpret_cast<const void*>(offsetof(SeaGlints::Corner, corner)));
+    });
     return m;
 }
 
 // The coast's points and triangles into `m` (made on first use).
 void Upload(const CoastField& f, GpuMesh& m) {
-    if (!m.vao) {
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vbo);
-        glGenBuffers(1, &m.ibo);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    UploadIndexed(m, f.points, f.indices, [] {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(CoastField::Point), nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(CoastField::Point),
                               reinterpret_cast<const void*>(offsetof(CoastField::Point, distance)));
-    }
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(f.points.size() * sizeof(CoastField::Point)),
-                 f.points.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(f.indices.size() * sizeof(std::uint32_t)),
-                 f.indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    m.indexCount = static_cast<int>(f.indices.size());
+    });
 }
 
 float Luminance(const glm::vec3& c) {
