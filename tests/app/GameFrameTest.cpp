@@ -27,10 +27,7 @@ namespace {
 class GameFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        island::StaticState::ResetAll();
-        testing_support::UseOffscreenVideo(tmp.Path());
-        island::GameConfig config;
-        config.resourceRoot = ISLAND_RESOURCE_DIR;
+        island::GameConfig config = testing_support::OffscreenGameConfig(tmp.Path());
         game = island::GameApp::Boot(config);
         ASSERT_NE(game, nullptr);
         engine::sdl::WindowSettings settings = testing_support::HiddenWindow(270, 480);

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "boot/GameApp.h"
 #include "boot/Launch.h"
+#include "core/StaticState.h"
 #include "engine/backend/sdl/SdlDriver.h"
 
 namespace testing_support {
@@ -13,6 +15,16 @@ namespace testing_support {
 inline void UseOffscreenVideo(const std::filesystem::path& folder) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("MESA_SHADER_CACHE_DIR", (folder / "mesa").string().c_str(), 1);
+}
+
+// A fresh game's settings for a window test: the singletons of an earlier
+// game cleared, SDL's offscreen driver, the shipped resources.
+inline island::GameConfig OffscreenGameConfig(const std::filesystem::path& folder) {
+    island::StaticState::ResetAll();
+    UseOffscreenVideo(folder);
+    island::GameConfig config;
+    config.resourceRoot = ISLAND_RESOURCE_DIR;
+    return config;
 }
 
 // A window no one sees, `width` x `height` pixels, without vsync or sound.

@@ -73,10 +73,7 @@ class PhoneScript : public engine::Component {
 class LifecycleTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        island::StaticState::ResetAll();
-        testing_support::UseOffscreenVideo(tmp.Path());
-        island::GameConfig config;
-        config.resourceRoot = ISLAND_RESOURCE_DIR;
+        island::GameConfig config = testing_support::OffscreenGameConfig(tmp.Path());
         config.dataFolder = tmp.Path() / "data";
         config.startTime = engine::ParseDateTime("2026-12-22 12:00:00");
         game = island::GameApp::Boot(config);
