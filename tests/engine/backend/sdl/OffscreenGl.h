@@ -13,6 +13,8 @@
 #include "engine/backend/sdl/SdlDriver.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
 namespace testing_support {
@@ -88,6 +90,17 @@ class OffscreenGlTest : public EngineTest {
         go->transform().SetPosition(from);
         go->transform().LookAt(to);
         return camera;
+    }
+
+    // A plain coloured panel stretched between anchors `min` and `max`.
+    static engine::RectTransform* Panel(engine::Transform* parent, glm::vec2 min, glm::vec2 max,
+                                        engine::Color color) {
+        engine::RectTransform* rt = engine::CreateUiObject("Panel", parent);
+        rt->SetAnchors(min, max);
+        rt->SetSizeDelta({0.f, 0.f});
+        rt->SetAnchoredPosition({0.f, 0.f});
+        rt->gameObject().AddComponent<engine::Image>()->SetColor(color);
+        return rt;
     }
 
     static constexpr int width = 180;

@@ -49,15 +49,6 @@ class SceneRenderTest : public OffscreenGlTest {
         // Screen points run up from the bottom; picture rows down from the top.
         return p.At(static_cast<int>(s.x), height - 1 - static_cast<int>(s.y));
     }
-    engine::RectTransform* Panel(engine::Transform* parent, glm::vec2 min, glm::vec2 max,
-                                 engine::Color color) {
-        engine::RectTransform* rt = engine::CreateUiObject("Panel", parent);
-        rt->SetAnchors(min, max);
-        rt->SetSizeDelta({0.f, 0.f});
-        rt->SetAnchoredPosition({0.f, 0.f});
-        rt->gameObject().AddComponent<engine::Image>()->SetColor(color);
-        return rt;
-    }
     engine::RectTransform* OverlayCanvas() {
         engine::RectTransform* root = engine::CreateUiObject("Canvas");
         root->gameObject().AddComponent<engine::Canvas>();

@@ -55,15 +55,6 @@ class UiLayerTest : public OffscreenGlTest {
         text->SetColor({1.f, 1.f, 1.f, 0.9f});
         Step(1);
     }
-    engine::RectTransform* Panel(engine::Transform* parent, glm::vec2 min, glm::vec2 max,
-                                 engine::Color color) {
-        engine::RectTransform* rt = engine::CreateUiObject("Panel", parent);
-        rt->SetAnchors(min, max);
-        rt->SetSizeDelta({0.f, 0.f});
-        rt->SetAnchoredPosition({0.f, 0.f});
-        rt->gameObject().AddComponent<engine::Image>()->SetColor(color);
-        return rt;
-    }
     engine::sdl::Renderer& R() { return sdl->GetRenderer(); }
     const engine::sdl::FrameStats& Stats() const { return sdl->LastFrameStats(); }
     // The same frame with the UI drawn straight into it.
