@@ -57,6 +57,19 @@ inline std::string Slurp(const std::filesystem::path& file) {
     return ss.str();
 }
 
+// In a forked child: becomes `program` with `args`, its output already set
+// up by the caller; a program that cannot be started exits 127.
+[[noreturn]] inline void Exec(const std::string& program, const std::vector<std::string>& args) {
+    std::string bin = program;
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv{bin.data()};
+    for (auto& a : copy)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(bin.c_str(), argv.data());
+    _exit(127);
+}
+
 inline pid_t Start(const Run& run) {
     pid_t pid = fork();
     if (pid == 0) {
@@ -66,14 +79,7 @@ inline pid_t Start(const Run& run) {
         int err = open(run.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
-        std::string bin = ISLAND_BINARY;
-        std::vector<std::string> copy = run.args;
-        std::vector<char*> argv{bin.data()};
-        for (auto& a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
+        Exec(ISLAND_BINARY, run.args);
     }
     return pid;
 }

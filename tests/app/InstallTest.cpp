@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Campaign.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -44,14 +45,7 @@ Ran Exec(const fs::path& program, const std::vector<std::string>& args, const fs
         const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(o, 1);
         dup2(e, 2);
-        std::string bin = program.string();
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv{bin.data()};
-        for (auto& a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
+        campaign::Exec(program.string(), args);
     }
     int status = 0;
     waitpid(pid, &status, 0);

@@ -49,15 +49,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& outFile,
         int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
-        std::vector<char*> argv;
-        std::string bin = ISLAND_BINARY;
-        argv.push_back(bin.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
+        campaign::Exec(ISLAND_BINARY, args);
     }
     return pid;
 }

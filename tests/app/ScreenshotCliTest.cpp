@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include "Campaign.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "support/EngineFixture.h"
@@ -52,14 +53,7 @@ RunResult Exec(const std::vector<std::string>& args, const std::map<std::string,
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(err, 2);
-        std::vector<std::string> copy = args;
-        std::string bin = ISLAND_BINARY;
-        std::vector<char*> argv{bin.data()};
-        for (auto& a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
+        campaign::Exec(ISLAND_BINARY, args);
     }
     if (stopAfterMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(stopAfterMs));
