@@ -11,7 +11,7 @@ namespace island::app {
 
 namespace {
 constexpr const char* kPopups[] = {"LevelupWindow", "CashWindow", "DiamondBoxWindow",
-                                   "WelcomeBackWindow"};
+                                   "WelcomeBackWindow", "UpgradeWindow"};
 }
 
 std::string CheckPopupName(const std::string& name) {
@@ -20,7 +20,7 @@ std::string CheckPopupName(const std::string& name) {
             return {};
     }
     return "pop-up must be one of LevelupWindow, CashWindow, DiamondBoxWindow, "
-           "WelcomeBackWindow";
+           "WelcomeBackWindow, UpgradeWindow";
 }
 
 bool OpenPopup(const std::string& name, std::string& whyNot) {

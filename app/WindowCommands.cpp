@@ -2,6 +2,7 @@
 
 #include "WindowCommands.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -17,10 +18,13 @@
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/backend/sdl/DevOverlay.h"
 #include "engine/backend/sdl/SdlDriver.h"
+#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
+#include "game/FishMgr.h"
 
 namespace island::app {
 
@@ -54,6 +58,36 @@ namespace {
 bool Booted() {
     return island::Launch::HasInstance() && island::Launch::Instance()->isInit;
 }
+// A finger held over the fish school for `seconds`, circling its centre as
+// it swims, as a player sweeping the net through it does; still held when
+// the picture is taken.
+void SweepNetOverSchool(engine::Engine& game, engine::sdl::SdlDriver& driver, double seconds) {
+    auto* input = game.GetSystem<engine::InputSystem>();
+    island::FishMgr* fishes =
+        island::FishMgr::HasInstance() ? island::FishMgr::Instance() : nullptr;
+    engine::Camera* camera = engine::Camera::Main();
+    if (!input || !fishes || !fishes->tranGroupTarget || !camera) {
+        std::cerr << "island screenshot: --net: no school or camera to fish with\n";
+        driver.RunFor(seconds, 60.f);
+        return;
+    }
+    constexpr int finger = 1;
+    constexpr float sweepRadius = 1.5f;  // world units around the school's centre
+    const auto frames = static_cast<int>(std::lround(seconds * 60.0));
+    for (int i = 0; i <= frames; ++i) {
+        const float angle = static_cast<float>(i) / 60.f * 2.5f;
+        const glm::vec3 centre = fishes->tranGroupTarget->Position() +
+                                 glm::vec3(std::cos(angle), 0.f, std::sin(angle)) * sweepRadius;
+        const glm::vec2 point(camera->WorldToScreenPoint(centre));
+        if (i == 0)
+            input->FeedTouchDown(finger, point);
+        else
+            input->FeedTouchMove(finger, point);
+        if (i < frames)
+            driver.Step(1, 1.f / 60.f);
+    }
+}
+
 }  // namespace
 
 int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
@@ -64,6 +98,11 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
     }
     if (!o.showcase && !o.secondsGiven) {
         std::cerr << "island screenshot: --seconds is required (except with --showcase)\n";
+        return 2;
+    }
+    if (o.net > o.seconds && !o.showcase) {
+        std::cerr << "island screenshot: --net " << o.net << " is longer than --seconds "
+                  << o.seconds << "\n";
         return 2;
     }
     const auto start = DeviceClockStart(o.startTime, "screenshot");
@@ -141,7 +180,10 @@ int RunScreenshot(const ScreenshotOptions& o, const fs::path& resources) {
     }
     if (o.autoplay && !showcase)
         engine::GameObject::Create("Autoplay")->AddComponent<island::Autoplay>();
-    driver->RunFor(o.seconds, 60.f);
+    const double net = showcase ? 0.0 : o.net;
+    driver->RunFor(o.seconds - net, 60.f);
+    if (net > 0)
+        SweepNetOverSchool(*game, *driver, net);
     // The window never shows the scene before its first frame has run (the
     // boot hides what is locked then): nor does a picture of no seconds.
     if (!showcase && engine::Time::FrameCount() == 0)

@@ -45,7 +45,8 @@ struct ScreenshotOptions {
     bool unlockAll = false;
     bool showcase = false;
     bool devOverlay = false;  // draw the developer overlay over the picture
-    std::string popup;        // a reward pop-up to open once booted
+    std::string popup;        // a pop-up to open once booted
+    double net = 0;           // last seconds of the run with a finger held over the school
     std::string gl;           // "desktop", "es" or empty (automatic)
     AdOptions ads;
 };

@@ -62,7 +62,7 @@ struct SimOptions {
     bool probeWrites = false;
     bool autoplay = false;
     std::string timeline;  // a CSV with a row per simulated minute, when given
-    std::string popup;     // a reward pop-up to open once booted
+    std::string popup;     // a pop-up to open once booted
     island::app::AdOptions ads;
 };
 
@@ -227,8 +227,8 @@ int main(int argc, char** argv) {
     simCmd->add_flag("--json", sim.json, "Print the final state as one JSON object on stdout");
     simCmd
         ->add_option("--popup", sim.popup,
-                     "Open this reward pop-up once booted (LevelupWindow, CashWindow, "
-                     "DiamondBoxWindow, WelcomeBackWindow)")
+                     "Open this pop-up once booted (LevelupWindow, CashWindow, "
+                     "DiamondBoxWindow, WelcomeBackWindow, UpgradeWindow)")
         ->check(island::app::CheckPopupName);
     simCmd->add_flag("--probe-writes", sim.probeWrites,
                      "Write and flush probe values every frame (crash-safety checks)");
@@ -276,8 +276,8 @@ int main(int argc, char** argv) {
         "Device clock at start, \"YYYY-MM-DD HH:MM:SS\"; it then follows simulated time");
     shotCmd
         ->add_option("--popup", shot.popup,
-                     "Open this reward pop-up once booted (LevelupWindow, CashWindow, "
-                     "DiamondBoxWindow, WelcomeBackWindow)")
+                     "Open this pop-up once booted (LevelupWindow, CashWindow, "
+                     "DiamondBoxWindow, WelcomeBackWindow, UpgradeWindow)")
         ->check(island::app::CheckPopupName);
     island::app::AddGlOption(*shotCmd, shot.gl);
     shotCmd->add_flag("--autoplay", shot.autoplay,
@@ -288,6 +288,11 @@ int main(int argc, char** argv) {
                       "Lay out every sprite and procedural mesh instead of the game");
     shotCmd->add_flag("--dev-overlay", shot.devOverlay,
                       "Draw the developer overlay (F1 in play) over the picture");
+    shotCmd
+        ->add_option("--net", shot.net,
+                     "Hold a finger over the fish school for the last SECONDS of the run, "
+                     "sweeping the net through it")
+        ->check(CLI::Range(0.0, 600.0));
     island::app::AddAdOptions(*shotCmd, shot.ads);
 
     if (const std::string unknown = island::app::UnknownCommand(argc > 1 ? argv[1] : nullptr);

@@ -285,6 +285,13 @@ TEST_F(IslandCliTest, APopupOpenedForTheRunShowsItsAmountsAtLevelOne) {
     }
 }
 
+TEST_F(IslandCliTest, TheUpgradeScreenOpensForTheRunAsItsHudButtonOpensIt) {
+    ProcessResult r = Exec({"sim", "--seconds", "1", "--popup", "UpgradeWindow", "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("--popup:"), std::string::npos) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["state"]["log"]["error"], 0);
+}
+
 TEST_F(IslandCliTest, ASecondRunOnTheSameSaveWelcomesThePlayerBackForTheTimeAway) {
     const std::string data = (tmp.Path() / "save").string();
     // The first run leaves at 12:00:10; each case returns that long after.

@@ -160,6 +160,8 @@ TEST_F(ScreenshotCliTest, BadRequestsSayWhatIsWrong) {
         {{"screenshot", "--seconds", "1", "--out", out, "--popup", "Shop"}, 2, "pop-up"},
         {{"screenshot", "--seconds", "1", "--out", out, "--start-time", "soon"}, 2, "--start-time"},
         {{"screenshot", "--seconds", "1", "--out", out, "--gl", "gles"}, 2, "--gl"},
+        {{"screenshot", "--seconds", "1", "--out", out, "--net", "2"}, 2, "--net"},
+        {{"screenshot", "--seconds", "1", "--out", out, "--net", "-1"}, 2, "--net"},
     };
     for (const auto& c : cases) {
         const RunResult r = Shoot(c.args);
@@ -194,6 +196,32 @@ TEST_F(ScreenshotCliTest, AutoplayPlaysOnTheSimulatedDeviceClock) {
     EXPECT_EQ(opened.store->GetString("LeaveGameTimeKey", ""), "2026-12-23 00:00:03");
     // The first object on offer (a tree) took the ten wood of a new game.
     EXPECT_EQ(opened.store->GetInt("Game_Wood", -1), 0);
+}
+
+TEST_F(ScreenshotCliTest, TheNetSweptOverTheSchoolCatchesFishBeforeThePicture) {
+    // The same twenty seconds of a new game, with and without a finger held
+    // over the school for the last four; a caught fish pays diamonds.
+    auto diamonds = [&](const char* name, std::vector<std::string> extra) {
+        const fs::path data = tmp.Path() / name;
+        const std::string out = (tmp.Path() / name).string() + ".png";
+        std::vector<std::string> args = {"screenshot", "--seconds", "20", "--size", "270x480"};
+        args.insert(args.end(), {"--out", out, "--data-dir", data.string()});
+        args.insert(args.end(), {"--start-time", "2026-12-22 12:00:00"});
+        args.insert(args.end(), extra.begin(), extra.end());
+        const RunResult r = Shoot(args);
+        if (r.exitCode == noDisplay)
+            return -2;
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto opened = engine::SqlitePrefsStore::Open(engine::DataFolder::PrefsFile(data));
+        EXPECT_NE(opened.store, nullptr) << opened.error;
+        return opened.store ? opened.store->GetInt("Game_Diamond", 0) : -1;
+    };
+    const int without = diamonds("plain", {});
+    if (without == -2)
+        GTEST_SKIP() << "no offscreen OpenGL here";
+    const int with = diamonds("fished", {"--net", "4"});
+    EXPECT_EQ(without, 0);
+    EXPECT_GT(with, without);
 }
 
 std::string Bytes(const fs::path& file) {
