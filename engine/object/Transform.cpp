@@ -117,8 +117,16 @@ glm::quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-    localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+    localRotation = glm::normalize(parent ? parent->InverseRotation() * q : q);
     Touch();
+}
+
+const glm::quat& Transform::InverseRotation() const {
+    if (inverseRotationStamp == 0 || MovedSince(inverseRotationStamp)) {
+        inverseRotation = glm::inverse(Rotation());
+        inverseRotationStamp = globalChangeStamp;
+    }
+    return inverseRotation;
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -159,8 +167,10 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     if (glm::dot(dir, dir) < 1e-12f)
         return;
     dir = glm::normalize(dir);
+    // The usual up needs no normalizing (it would come out the same).
+    const glm::vec3 yUp(0, 1, 0);
     glm::vec3 up = worldUp;
-    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f)
+    if (std::abs(glm::dot(dir, up == yUp ? up : glm::normalize(up))) > 0.9999f)
         up = glm::vec3(0, 0, 1);
     SetRotation(glm::quatLookAtLH(dir, up));
 }

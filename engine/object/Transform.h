@@ -135,6 +135,9 @@ class Transform : public Component {
             StampWatchedLayers(watchedLayers, changeStamp);
     }
     static void StampWatchedLayers(std::uint32_t layers, std::uint64_t stamp);
+    // The inverse of Rotation(), kept like it: children set their world
+    // rotation through it.
+    const glm::quat& InverseRotation() const;
 
     static inline std::uint64_t globalChangeStamp = 0;
     static inline std::uint64_t hierarchyStamp = 0;
@@ -158,6 +161,8 @@ class Transform : public Component {
     mutable std::uint64_t inverseWorldMatrixStamp = 0;
     mutable std::uint64_t worldRotationStamp = 0;
     mutable std::uint64_t worldPositionStamp = 0;
+    mutable glm::quat inverseRotation{1.f, 0.f, 0.f, 0.f};
+    mutable std::uint64_t inverseRotationStamp = 0;
 };
 
 // Euler helpers shared by transforms and cameras.
