@@ -27,6 +27,9 @@ namespace island {
 
 namespace {
 
+// Only the ground's layer holds land tiles.
+constexpr std::uint32_t Ground = 1u << GameConst::GroundLayer;
+
 NormalUpgradeData* SpeedUpgrade() {
     return WorkerMgr::HasInstance() ? WorkerMgr::Instance()->WorkerSpeed : nullptr;
 }
@@ -190,16 +193,14 @@ void Worker::RefreshHeight() {
 }
 
 bool Worker::ProbeLand(const glm::vec3& origin) {
-    // Only the ground's layer holds land tiles.
-    constexpr std::uint32_t ground = 1u << GameConst::GroundLayer;
-    const std::uint64_t stamp = engine::Physics::ContentStamp(ground);
+    const std::uint64_t stamp = engine::Physics::ContentStamp(Ground);
     const glm::vec2 at(origin.x, origin.z);
     if (probed && stamp == probeStamp) {
         if (origin == probeOrigin)
             return probeLand;
         // Still over the ground the last survey vouched for; land only from
         // the height it was made at.
-        if (probeLand ? origin.y == probeOrigin.y && settled.Contains(at) : settled.Contains(at)) {
+        if ((!probeLand || origin.y == probeOrigin.y) && settled.Contains(at)) {
             probeOrigin = origin;
             return probeLand;
         }
@@ -208,7 +209,7 @@ bool Worker::ProbeLand(const glm::vec3& origin) {
     // Bullet's cast has to make it.
     const glm::vec2 heading(targetMovePos.x - origin.x, targetMovePos.z - origin.z);
     const engine::ColumnSurvey survey =
-        engine::Physics::SurveyColumn(origin, ProbeRadius, heading, ground);
+        engine::Physics::SurveyColumn(origin, ProbeRadius, heading, Ground);
     bool land = false;
     settled = {};
     if (survey.clear.Contains(at)) {
@@ -228,9 +229,8 @@ bool Worker::ProbeLand(const glm::vec3& origin) {
 }
 
 bool Worker::CastForLand(const glm::vec3& origin) {
-    constexpr std::uint32_t ground = 1u << GameConst::GroundLayer;
     const int count = engine::Physics::SphereCastNonAlloc(
-        origin, ProbeRadius, glm::vec3(0.f, -1.f, 0.f), hits, engine::Physics::kInfinity, ground);
+        origin, ProbeRadius, glm::vec3(0.f, -1.f, 0.f), hits, engine::Physics::kInfinity, Ground);
     for (int i = 0; i < count; ++i) {
         const engine::GameObject* o = hits[static_cast<std::size_t>(i)].gameObject();
         if (o && o->CompareTag(LandTag))
