@@ -23,6 +23,14 @@ float Wrap360(float degrees) {
     return d;
 }
 
+// m * vec4(p, 1) without its fourth row, summed in the order glm's product
+// sums it ((c0 x + c1 y) + (c2 z + c3 1)), so the result is the same to the
+// bit: c3 times 1 is c3.
+glm::vec3 AffinePoint(const glm::mat4& m, const glm::vec3& p) {
+    return (glm::vec3(m[0]) * p.x + glm::vec3(m[1]) * p.y) +
+           (glm::vec3(m[2]) * p.z + glm::vec3(m[3]));
+}
+
 }  // namespace
 
 glm::quat QuatFromEuler(const glm::vec3& degrees) {
@@ -84,7 +92,13 @@ const glm::mat4& Transform::WorldToLocalMatrix() const {
 }
 
 glm::vec3 Transform::Position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
+    if (!parent)
+        return localPosition;
+    if (worldPositionStamp != 0 && !MovedSince(worldPositionStamp))
+        return worldPosition;
+    worldPosition = parent->TransformPoint(localPosition);
+    worldPositionStamp = globalChangeStamp;
+    return worldPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
@@ -103,8 +117,16 @@ glm::quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-    localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+    localRotation = glm::normalize(parent ? parent->InverseRotation() * q : q);
     Touch();
+}
+
+const glm::quat& Transform::InverseRotation() const {
+    if (inverseRotationStamp == 0 || MovedSince(inverseRotationStamp)) {
+        inverseRotation = glm::inverse(Rotation());
+        inverseRotationStamp = globalChangeStamp;
+    }
+    return inverseRotation;
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -120,11 +142,11 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.f));
+    return AffinePoint(LocalToWorldMatrix(), p);
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.f));
+    return AffinePoint(WorldToLocalMatrix(), p);
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
@@ -145,8 +167,10 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     if (glm::dot(dir, dir) < 1e-12f)
         return;
     dir = glm::normalize(dir);
+    // The usual up needs no normalizing (it would come out the same).
+    const glm::vec3 yUp(0, 1, 0);
     glm::vec3 up = worldUp;
-    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f)
+    if (std::abs(glm::dot(dir, up == yUp ? up : glm::normalize(up))) > 0.9999f)
         up = glm::vec3(0, 0, 1);
     SetRotation(glm::quatLookAtLH(dir, up));
 }

@@ -135,6 +135,9 @@ class Transform : public Component {
             StampWatchedLayers(watchedLayers, changeStamp);
     }
     static void StampWatchedLayers(std::uint32_t layers, std::uint64_t stamp);
+    // The inverse of Rotation(), kept like it: children set their world
+    // rotation through it.
+    const glm::quat& InverseRotation() const;
 
     static inline std::uint64_t globalChangeStamp = 0;
     static inline std::uint64_t hierarchyStamp = 0;
@@ -147,15 +150,19 @@ class Transform : public Component {
     std::vector<Transform*> children;
     std::uint64_t changeStamp = ++globalChangeStamp;
     std::uint32_t watchedLayers = 0;  // see WatchLayers; a copy starts unwatched
-    // The world matrix, its inverse and the world rotation as last computed,
-    // each good while no transform of the chain has changed since its stamp
-    // (0: not computed yet).
+    // The world matrix, its inverse, the world rotation and position as last
+    // computed, each good while no transform of the chain has changed since
+    // its stamp (0: not computed yet).
     mutable glm::mat4 worldMatrix{1.f};
     mutable glm::mat4 inverseWorldMatrix{1.f};
     mutable glm::quat worldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 worldPosition{0.f};
     mutable std::uint64_t worldMatrixStamp = 0;
     mutable std::uint64_t inverseWorldMatrixStamp = 0;
     mutable std::uint64_t worldRotationStamp = 0;
+    mutable std::uint64_t worldPositionStamp = 0;
+    mutable glm::quat inverseRotation{1.f, 0.f, 0.f, 0.f};
+    mutable std::uint64_t inverseRotationStamp = 0;
 };
 
 // Euler helpers shared by transforms and cameras.

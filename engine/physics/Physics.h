@@ -12,9 +12,37 @@
 
 namespace engine {
 
+class Collider;
+
 enum class QueryTriggerInteraction {
     Collide,  // triggers are hit like other colliders
     Ignore,   // triggers are passed through
+};
+
+// A rectangle of the ground plane: world x, and world z as `y`; bounds
+// included. Empty by default.
+struct GroundArea {
+    glm::vec2 min{0.f};
+    glm::vec2 max{-1.f};
+    bool Contains(glm::vec2 p) const {
+        return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y;
+    }
+};
+
+// What a downward sphere cast will find, told from the colliders' boxes:
+// see Physics::SurveyColumn.
+struct ColumnSurvey {
+    // Ground over which the cast's origin may lie, at any height, and the
+    // cast touch nothing; empty when the origin is not clear.
+    GroundArea clear;
+    // A box the cast certainly hits, and ground over which its origin may
+    // lie, at the same height, and still hit it; null and empty when none.
+    Collider* cover = nullptr;
+    GroundArea covered;
+    // Colliders the cast could touch at all (none: it certainly misses); a
+    // hit buffer of at least as many records keeps every hit, so the
+    // cover's too.
+    int reachable = 0;
 };
 
 // Queries against the colliders of the current engine's scene. Layer masks
@@ -77,6 +105,23 @@ class Physics {
     // there is none). A downward cast of that width hits nothing while this
     // stays above 0.01 (Bullet's contact distance and rounding).
     static float ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t layerMask);
+    // What an unlimited downward sphere cast of `radius` from `origin` on
+    // `layerMask` (triggers hit) will find, told from the colliders' world
+    // boxes alone, and over what ground the same holds, so that a caller
+    // moving about can keep the answer until it leaves that ground (while
+    // ContentStamp is unchanged). Clear ground keeps every box farther than
+    // the radius and 0.02 from the sphere's centre along x or along z. A
+    // cover is a box that fills its world box (turned by quarter turns at
+    // most), whose top lies below the sphere's start by more than 0.01, and
+    // whose footprint the sphere's centre passes over or close by (nearer
+    // than its radius less 0.01, allowing for Bullet's rounding of the
+    // box's edges); covered ground is a rectangle of such places. Where
+    // several rectangles would do, the one the origin can travel farthest
+    // in along `heading` (or, with no heading, the one holding it deepest).
+    // Near the boxes' edges neither may hold: then only the cast can tell.
+    // Without an engine, nothing stands anywhere.
+    static ColumnSurvey SurveyColumn(const glm::vec3& origin, float radius, glm::vec2 heading,
+                                     std::uint32_t layerMask);
 };
 
 }  // namespace engine

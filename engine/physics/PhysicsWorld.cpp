@@ -102,6 +102,8 @@ struct Body {
     std::uint32_t layers = 0;  // the layer bits it counted for when last refreshed
     std::uint64_t synced = 0;  // the global change stamp when last brought up to date
     bool warned = false;       // about a pose or size that is not finite
+    bool fillsBounds = false;  // a box turned by nothing but quarter turns: its world box is it
+    float rounding = 0.f;      // how much Bullet rounds the shape's edges (its collision margin)
     // The box the broadphase holds for it: its own box grown by a margin, so
     // a body that moves a little each frame (a swimming fish) tells the
     // broadphase only when it leaves it. Queries test the real shape at the
@@ -123,6 +125,33 @@ const Engine* cachedEngine = nullptr;
 // touch (they stop within 0.001), with room for rounding.
 constexpr float kTouchSlack = 0.01f;
 
+// Whether a query on `mask` may hit the collider at all, wherever it is.
+bool CanHit(const Collider* c, std::uint32_t mask, bool ignoreTriggers) {
+    if (!c || !c->IsQueryable() || (ignoreTriggers && c->isTrigger) || c->IsBeingDestroyed())
+        return false;
+    const GameObject& g = c->gameObject();
+    if (g.IsBeingDestroyed())
+        return false;
+    const int layer = g.Layer();
+    if (layer < 0 || layer >= 32)
+        return mask == Physics::kAllLayers;
+    return ((mask >> layer) & 1u) != 0;
+}
+
+// Whether a rotation keeps a box's faces on the world's axes: every entry
+// of its basis is 0 or +-1, but for the rounding of a quarter turn (the
+// queries' slack is far larger than that times a box's size).
+bool OnTheAxes(const glm::quat& rot) {
+    const glm::mat3 m = glm::mat3_cast(rot);
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row) {
+            const float a = std::abs(m[col][row]);
+            if (a > 1e-6f && std::abs(a - 1.f) > 1e-6f)
+                return false;
+        }
+    return true;
+}
+
 struct Filter {
     std::uint32_t mask;
     bool ignoreTriggers;
@@ -143,20 +172,12 @@ struct Filter {
     bool Accepts(const btBroadphaseProxy* proxy) const {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto* c = static_cast<const Collider*>(object->getUserPointer());
-        if (!c || !c->IsQueryable() || (ignoreTriggers && c->isTrigger) || c->IsBeingDestroyed())
+        if (!CanHit(c, mask, ignoreTriggers))
             return false;
         const Bounds box = c->WorldBounds();
         const glm::vec3 lo = box.Min(), hi = box.Max();
-        if (lo.x > sweptMax.x || lo.y > sweptMax.y || lo.z > sweptMax.z || hi.x < sweptMin.x ||
-            hi.y < sweptMin.y || hi.z < sweptMin.z)
-            return false;
-        const GameObject& g = c->gameObject();
-        if (g.IsBeingDestroyed())
-            return false;
-        const int layer = g.Layer();
-        if (layer < 0 || layer >= 32)
-            return mask == Physics::kAllLayers;
-        return ((mask >> layer) & 1u) != 0;
+        return lo.x <= sweptMax.x && lo.y <= sweptMax.y && lo.z <= sweptMax.z &&
+               hi.x >= sweptMin.x && hi.y >= sweptMin.y && hi.z >= sweptMin.z;
     }
 };
 
@@ -353,6 +374,8 @@ void PhysicsWorld::Impl::Refresh(Body& b, bool inWorld) {
         b.shape = std::move(s);
         b.built = shape;
     }
+    b.fillsBounds = shape.kind == ColliderShape::Kind::Box && OnTheAxes(rot);
+    b.rounding = b.shape->getMargin();
     const btTransform pose(btQuaternion(rot.x, rot.y, rot.z, rot.w), Bt(pos));
     b.object->setWorldTransform(pose);
     btVector3 lo, hi;
@@ -482,18 +505,142 @@ void PhysicsWorld::Sync(std::uint32_t layers) {
     impl->anyChanged = stillChanged;
 }
 
+namespace {
+
+// How far a column of square section stands from a box across the ground
+// plane: the larger of the gaps along x and along z.
+float ColumnGap(const Bounds& box, glm::vec2 centre, float halfWidth) {
+    const glm::vec3 lo = box.Min(), hi = box.Max();
+    const float gapX = std::max(lo.x - (centre.x + halfWidth), (centre.x - halfWidth) - hi.x);
+    const float gapZ = std::max(lo.z - (centre.y + halfWidth), (centre.y - halfWidth) - hi.z);
+    return std::max(gapX, gapZ);
+}
+
+}  // namespace
+
 float PhysicsWorld::ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t layers) {
     Sync(layers);
     float nearest = std::numeric_limits<float>::infinity();
     for (const Body& b : impl->bodies) {
         if ((b.layers & layers) == 0 || !b.collider->IsQueryable())
             continue;
-        const glm::vec3 lo = b.collider->worldBounds.Min(), hi = b.collider->worldBounds.Max();
-        const float gapX = std::max(lo.x - (centre.x + halfWidth), (centre.x - halfWidth) - hi.x);
-        const float gapZ = std::max(lo.z - (centre.y + halfWidth), (centre.y - halfWidth) - hi.z);
-        nearest = std::min(nearest, std::max(gapX, gapZ));
+        nearest = std::min(nearest, ColumnGap(b.collider->worldBounds, centre, halfWidth));
     }
     return nearest;
+}
+
+namespace {
+
+constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+
+// How far a point may travel along `heading` and stay in the area (how deep
+// it lies in it, to the nearest side, with no heading); negative outside.
+float Room(glm::vec2 p, glm::vec2 heading, const GroundArea& a) {
+    const float depth =
+        std::min(std::min(p.x - a.min.x, a.max.x - p.x), std::min(p.y - a.min.y, a.max.y - p.y));
+    if (depth < 0.f || heading == glm::vec2(0.f))
+        return depth;
+    float run = kUnbounded;
+    for (int i = 0; i < 2; ++i) {
+        if (heading[i] > 0.f)
+            run = std::min(run, (a.max[i] - p[i]) / heading[i]);
+        else if (heading[i] < 0.f)
+            run = std::min(run, (a.min[i] - p[i]) / heading[i]);
+    }
+    return run;
+}
+
+// Cuts `area` along one axis (0: x, 1: z) so that it ends short of `box`
+// on the side of `p`, unless it already ends short of it.
+void CutAway(GroundArea& area, const GroundArea& box, glm::vec2 p, int axis) {
+    if (box.min.x >= area.max.x || box.max.x <= area.min.x || box.min.y >= area.max.y ||
+        box.max.y <= area.min.y)
+        return;
+    if (box.min[axis] > p[axis])
+        area.max[axis] = box.min[axis];
+    else
+        area.min[axis] = box.max[axis];
+}
+
+}  // namespace
+
+ColumnSurvey PhysicsWorld::SurveyColumn(const glm::vec3& origin, float radius, glm::vec2 heading,
+                                        std::uint32_t layers) {
+    ColumnSurvey survey;
+    if (!Finite(origin) || !std::isfinite(radius) || !std::isfinite(heading.x) ||
+        !std::isfinite(heading.y))
+        return survey;
+    Sync(layers);
+    radius = std::max(radius, 0.f);
+    // The cast's column, grown by the contact slack: a box outside it is
+    // never touched, a box inside it may be.
+    const float reach = radius + kTouchSlack;
+    const glm::vec2 p(origin.x, origin.z);
+    // Clear ground is cut out of the whole plane box by box, each cut along
+    // one axis: along the axis the box stands farther off on, or along x
+    // whenever it can be, or along z; whichever leaves the most room.
+    const GroundArea plane{glm::vec2(-kUnbounded), glm::vec2(kUnbounded)};
+    GroundArea clear[3] = {plane, plane, plane};
+    bool blocked = false;
+    float coverRoom = 0.f;
+    for (const Body& b : impl->bodies) {
+        if ((b.layers & layers) == 0 || !b.collider->IsQueryable())
+            continue;
+        Collider* c = b.collider;
+        const Bounds box = c->WorldBounds();
+        const glm::vec3 lo = box.Min(), hi = box.Max();
+        const glm::vec2 footLo(lo.x, lo.z), footHi(hi.x, hi.z);
+        // 1. Clear ground keeps out of the box grown by the reach and the
+        // slack again.
+        const GroundArea keepOut{footLo - (reach + kTouchSlack), footHi + (reach + kTouchSlack)};
+        const glm::vec2 gap = glm::max(keepOut.min - p, p - keepOut.max);
+        if (gap.x <= 0.f && gap.y <= 0.f) {
+            blocked = true;
+        } else if (!blocked) {
+            CutAway(clear[0], keepOut, p, gap.x >= gap.y ? 0 : 1);
+            CutAway(clear[1], keepOut, p, gap.x > 0.f ? 0 : 1);
+            CutAway(clear[2], keepOut, p, gap.y > 0.f ? 1 : 0);
+        }
+        // 2. Whether the cast may touch it at all, tested as the cast's
+        // filter tests it.
+        if (!CanHit(c, layers, false) || lo.y > origin.y + reach || lo.x > p.x + reach ||
+            hi.x < p.x - reach || lo.z > p.y + reach || hi.z < p.y - reach)
+            continue;
+        ++survey.reachable;
+        if (!b.fillsBounds || hi.y >= origin.y - reach)
+            continue;
+        // 3. Bullet's box is its core, smaller by the rounding on every
+        // side, grown by the rounding all round: the cast touches it where
+        // the sphere's centre passes within radius + rounding of the core's
+        // footprint. Short of that by the slack, the core's footprint
+        // widened that far along x, or along z, or by 1/sqrt(2) of it along
+        // both (past a corner), is surely covered.
+        const glm::vec2 coreLo = footLo + b.rounding, coreHi = footHi - b.rounding;
+        const float sure = radius + b.rounding - kTouchSlack;
+        if (sure <= 0.f || coreLo.x > coreHi.x || coreLo.y > coreHi.y)
+            continue;
+        const glm::vec2 widenings[] = {{sure, 0.f}, {0.f, sure}, glm::vec2(sure * 0.7071f)};
+        for (const glm::vec2 widen : widenings) {
+            const GroundArea area{coreLo - widen, coreHi + widen};
+            const float room = Room(p, heading, area);
+            if (room >= coverRoom) {
+                coverRoom = room;
+                survey.cover = c;
+                survey.covered = area;
+            }
+        }
+    }
+    if (!blocked) {
+        float clearRoom = -1.f;
+        for (const GroundArea& area : clear) {
+            const float room = Room(p, heading, area);
+            if (room > clearRoom) {
+                clearRoom = room;
+                survey.clear = area;
+            }
+        }
+    }
+    return survey;
 }
 
 std::uint64_t PhysicsWorld::ContentStamp(std::uint32_t layers) {
@@ -633,6 +780,12 @@ float Physics::ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t 
     PhysicsWorld* w = PhysicsWorld::Current();
     return w ? w->ColumnClearance(centre, halfWidth, layerMask)
              : std::numeric_limits<float>::infinity();
+}
+
+ColumnSurvey Physics::SurveyColumn(const glm::vec3& origin, float radius, glm::vec2 heading,
+                                   std::uint32_t layerMask) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w ? w->SurveyColumn(origin, radius, heading, layerMask) : ColumnSurvey{};
 }
 
 std::uint64_t Physics::ContentStamp(std::uint32_t layerMask) {

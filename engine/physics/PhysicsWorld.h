@@ -58,6 +58,9 @@ class PhysicsWorld final : public EngineSystem {
     // larger of the gaps along x and along z, negative where the boxes
     // overlap, infinite when there is none. Syncs first.
     float ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t layers);
+    // See Physics::SurveyColumn. Syncs first.
+    ColumnSurvey SurveyColumn(const glm::vec3& origin, float radius, glm::vec2 heading,
+                              std::uint32_t layers);
     std::size_t ColliderCount() const;
 
     // Collider side.

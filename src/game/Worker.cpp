@@ -8,6 +8,7 @@
 #include "core/Send.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
@@ -25,6 +26,9 @@
 namespace island {
 
 namespace {
+
+// Only the ground's layer holds land tiles.
+constexpr std::uint32_t Ground = 1u << GameConst::GroundLayer;
 
 NormalUpgradeData* SpeedUpgrade() {
     return WorkerMgr::HasInstance() ? WorkerMgr::Instance()->WorkerSpeed : nullptr;
@@ -189,35 +193,50 @@ void Worker::RefreshHeight() {
 }
 
 bool Worker::ProbeLand(const glm::vec3& origin) {
-    // Only the ground's layer holds land tiles.
-    constexpr std::uint32_t ground = 1u << GameConst::GroundLayer;
-    const std::uint64_t stamp = engine::Physics::ContentStamp(ground);
+    const std::uint64_t stamp = engine::Physics::ContentStamp(Ground);
+    const glm::vec2 at(origin.x, origin.z);
     if (probed && stamp == probeStamp) {
         if (origin == probeOrigin)
             return probeLand;
-        // Still clear of every tile by more than the cast's contact distance.
-        const glm::vec3 moved = glm::abs(origin - clearOrigin);
-        if (!probeLand && std::max(moved.x, moved.z) < clearance) {
+        // Still over the ground the last survey vouched for; land only from
+        // the height it was made at.
+        if ((!probeLand || origin.y == probeOrigin.y) && settled.Contains(at)) {
             probeOrigin = origin;
-            return false;
+            return probeLand;
         }
     }
-    const int count = engine::Physics::SphereCastNonAlloc(
-        origin, ProbeRadius, glm::vec3(0.f, -1.f, 0.f), hits, engine::Physics::kInfinity, ground);
+    // The tiles' boxes settle the answer but near a tile's edge, where
+    // Bullet's cast has to make it.
+    const glm::vec2 heading(targetMovePos.x - origin.x, targetMovePos.z - origin.z);
+    const engine::ColumnSurvey survey =
+        engine::Physics::SurveyColumn(origin, ProbeRadius, heading, Ground);
     bool land = false;
-    for (int i = 0; i < count && !land; ++i) {
-        const engine::GameObject* o = hits[static_cast<std::size_t>(i)].gameObject();
-        land = o && o->CompareTag(LandTag);
+    settled = {};
+    if (survey.clear.Contains(at)) {
+        settled = survey.clear;
+    } else if (survey.cover && survey.reachable <= HitCount &&
+               survey.cover->gameObject().CompareTag(LandTag)) {
+        land = true;
+        settled = survey.covered;
+    } else if (survey.reachable > 0) {
+        land = CastForLand(origin);
     }
     probed = true;
     probeOrigin = origin;
     probeStamp = stamp;
     probeLand = land;
-    clearOrigin = origin;
-    clearance = land ? 0.f
-                     : engine::Physics::ColumnClearance({origin.x, origin.z}, ProbeRadius, ground) -
-                           ProbeSlack;
     return land;
+}
+
+bool Worker::CastForLand(const glm::vec3& origin) {
+    const int count = engine::Physics::SphereCastNonAlloc(
+        origin, ProbeRadius, glm::vec3(0.f, -1.f, 0.f), hits, engine::Physics::kInfinity, Ground);
+    for (int i = 0; i < count; ++i) {
+        const engine::GameObject* o = hits[static_cast<std::size_t>(i)].gameObject();
+        if (o && o->CompareTag(LandTag))
+            return true;
+    }
+    return false;
 }
 
 void Worker::OnLandChange(bool value) {

@@ -9,6 +9,7 @@
 #include "core/BaseSend.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/EnumWorkerState.h"
 #include "persistence/LocalBindValue.h"
@@ -36,7 +37,6 @@ class Worker : public engine::Component {
     static constexpr float SwimHeight = -1.2f;   // a swimmer's height from the second frame on
     static constexpr float ProbeLift = 20.f;     // the probe starts this far above
     static constexpr float ProbeRadius = 0.2f;   //
-    static constexpr float ProbeSlack = 0.02f;   // kept from every tile by a probe sure to miss
     static constexpr float BoostFactor = 2.f;    // speed while the boost runs
     static constexpr float SplashHeight = 0.3f;  // the swimming effect above the worker's feet
     static constexpr const char* LandTag = "Land";
@@ -56,11 +56,10 @@ class Worker : public engine::Component {
     glm::vec3 probeOrigin{0.f};
     std::uint64_t probeStamp = 0;
     bool probeLand = false;
-    // After a probe that found no land: how far (along x or z) the worker may
-    // move from where it was made before a tile could come within the
-    // probe's reach; while the ground is unchanged, nothing is asked.
-    glm::vec3 clearOrigin{0.f};
-    float clearance = 0.f;
+    // The ground (x, z) over which the last survey of the tiles vouched for
+    // probeLand: clear of every tile, or over a tile from probeOrigin's
+    // height. While the ground is unchanged, nothing is asked in between.
+    engine::GroundArea settled;
     engine::Ref<engine::GameObject> goTrail;  // child "trailing", shown while boosted
 
     Worker() = default;
@@ -80,6 +79,8 @@ class Worker : public engine::Component {
     // Whether the ground probe from `origin` finds land; asks the physics
     // world only when the last answer does not settle it.
     bool ProbeLand(const glm::vec3& origin);
+    // Bullet's answer: whether a sphere cast down from `origin` meets a land tile.
+    bool CastForLand(const glm::vec3& origin);
     void Move();
     void ChangeState(EnumWorkerState state);
     // At pos, at the height of land or sea.

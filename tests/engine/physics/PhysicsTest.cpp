@@ -317,6 +317,117 @@ TEST_F(PhysicsTest, ColumnClearanceFollowsBodiesJoiningLeavingAndChangingLayers)
         << "layers 0 and 8 together";
 }
 
+// What the survey of a column vouches for, checked against the cast itself:
+// land tiles side by side, a lone tile, a thin plate (Bullet rounds it
+// less), a tile turned a quarter and one turned by 30 degrees (which must
+// never count as cover), a ball (not a box) and a tile above the casts'
+// start. From every point of a grid over their edges and corners, and from
+// the corners and middle of the ground the survey hands back, the cast
+// agrees.
+TEST_F(PhysicsTest, ASurveyedColumnGivesWhatTheDownwardCastFinds) {
+    constexpr std::uint32_t kGround = 1u << 8;
+    constexpr float kRadius = 0.2f, kTop = 19.3f;
+    const auto tile = [&](const char* name, glm::vec3 pos, glm::vec3 size, float yaw = 0.f) {
+        GameObject* o = Box(name, pos, size);
+        o->transform().SetEulerAngles({0, yaw, 0});
+        o->SetLayer(8);
+        return o;
+    };
+    tile("left", {0, -1, 0}, {3, 0.6f, 3});
+    tile("right", {3, -1, 0}, {3, 0.6f, 3});
+    tile("lone", {9, -1, 0}, {3, 0.6f, 3});
+    tile("plate", {0, -1, 6}, {3, 0.1f, 3});
+    tile("quarter", {6, -1, 6}, {2, 0.6f, 4}, 90.f);
+    const GameObject* turned = tile("turned", {12, -1, 6}, {3, 0.6f, 3}, 30.f);
+    const GameObject* above = tile("above", {12, 30, 0}, {3, 0.6f, 3});
+    Ball("ball", {-6, -1, 0}, 1.f)->SetLayer(8);
+    Box("not ground", {-6, -1, 6}, {3, 0.6f, 3});
+
+    std::array<RaycastHit, 16> hits;
+    const auto cast = [&](glm::vec2 p) {
+        return Physics::SphereCastNonAlloc({p.x, kTop, p.y}, kRadius, kDown, hits,
+                                           Physics::kInfinity, kGround);
+    };
+    const auto castHits = [&](glm::vec2 p, const Collider* c) {
+        const int n = cast(p);
+        for (int i = 0; i < n; ++i)
+            if (hits[static_cast<std::size_t>(i)].collider == c)
+                return true;
+        return false;
+    };
+    // Corners and middle of an area, an unbounded side taken 4 past p.
+    const auto samples = [](const GroundArea& a, glm::vec2 p) {
+        const glm::vec2 lo = glm::max(a.min, p - 4.f), hi = glm::min(a.max, p + 4.f);
+        return std::array<glm::vec2, 5>{lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y),
+                                        (lo + hi) * 0.5f};
+    };
+    int clear = 0, covered = 0, neither = 0;
+    const glm::vec2 headings[] = {{0, 0}, {1, 0}, {0, -1}, {1, 1}};
+    int k = 0;
+    for (float x = -8.f; x <= 14.f; x += 0.0731f)
+        for (float z = -2.f; z <= 8.f; z += 0.0917f) {
+            const glm::vec2 p(x, z);
+            const glm::vec2 heading = headings[k++ % 4];
+            const ColumnSurvey s = Physics::SurveyColumn({x, kTop, z}, kRadius, heading, kGround);
+            const int n = cast(p);
+            ASSERT_LE(n, s.reachable) << x << ", " << z;
+            if (s.reachable == 0 || s.clear.Contains(p)) {
+                ++clear;
+                ASSERT_EQ(n, 0) << "clear at " << x << ", " << z;
+                if (s.clear.Contains(p)) {
+                    for (const glm::vec2 q : samples(s.clear, p))
+                        ASSERT_EQ(cast(q), 0) << "clear ground at " << q.x << ", " << q.y
+                                              << " surveyed from " << x << ", " << z;
+                }
+            } else if (s.cover) {
+                ++covered;
+                ASSERT_TRUE(s.covered.Contains(p)) << x << ", " << z;
+                ASSERT_NE(s.cover->gameObject().Name(), turned->Name()) << x << ", " << z;
+                ASSERT_NE(s.cover->gameObject().Name(), above->Name()) << x << ", " << z;
+                for (const glm::vec2 q : samples(s.covered, p))
+                    ASSERT_TRUE(castHits(q, s.cover))
+                        << s.cover->gameObject().Name() << " missed at " << q.x << ", " << q.y
+                        << " surveyed from " << x << ", " << z;
+            } else {
+                ++neither;
+            }
+        }
+    // The survey settles most of it: the cast is left the edges, the
+    // turned tile and the ball.
+    EXPECT_GT(clear, 15000);
+    EXPECT_GT(covered, 7000);
+    EXPECT_GT(neither, 0);
+    EXPECT_LT(neither, (clear + covered) / 6);
+}
+
+TEST_F(PhysicsTest, ASurveyFollowsTilesJoiningLeavingAndChangingLayers) {
+    constexpr std::uint32_t kGround = 1u << 8;
+    const glm::vec3 origin{0, 10, 0};
+    GameObject* below = Box("below", {0, 0, 0}, {3, 1, 3});
+    GameObject* beside = Box("beside", {3, 0, 0}, {3, 1, 3});
+    const ColumnSurvey none = Physics::SurveyColumn(origin, 0.2f, {}, kGround);
+    EXPECT_EQ(none.cover, nullptr);
+    EXPECT_EQ(none.reachable, 0);
+    EXPECT_TRUE(none.clear.Contains({100, -100})) << "an empty layer is clear everywhere";
+    beside->SetLayer(8);
+    const ColumnSurvey near = Physics::SurveyColumn(origin, 0.2f, {}, kGround);
+    EXPECT_TRUE(near.clear.Contains({0, 0}));
+    EXPECT_TRUE(near.clear.Contains({1.25f, 0}));
+    EXPECT_FALSE(near.clear.Contains({1.3f, 0})) << "too near the tile beside";
+    below->SetLayer(8);
+    const ColumnSurvey over = Physics::SurveyColumn(origin, 0.2f, {}, kGround);
+    EXPECT_FALSE(over.clear.Contains({0, 0}));
+    ASSERT_NE(over.cover, nullptr);
+    EXPECT_EQ(&over.cover->gameObject(), below);
+    EXPECT_EQ(over.reachable, 1);
+    below->transform().SetPosition({0, 20, 0});  // now above the cast's start
+    const ColumnSurvey high = Physics::SurveyColumn(origin, 0.2f, {}, kGround);
+    EXPECT_EQ(high.cover, nullptr);
+    EXPECT_EQ(high.reachable, 0);
+    below->SetActive(false);
+    EXPECT_TRUE(Physics::SurveyColumn(origin, 0.2f, {}, kGround).clear.Contains({0, 0}));
+}
+
 TEST_F(PhysicsTest, CentreAndSizeChangesApplyToTheNextQuery) {
     GameObject* box = Box("box", {0, 0, 5});
     auto* c = box->GetComponent<BoxCollider>();
