@@ -79,6 +79,7 @@ class UiSystem : public EngineSystem {
     std::vector<Canvas*> canvases;
     UiDrawList drawList;
     std::vector<std::vector<int>> orderScratch;  // hierarchy paths while sorting
+    std::vector<int> rankScratch;                // the layers' kinds while sorting
     UiParts scanScratch;                         // parts of an object without a RectTransform
 };
 
