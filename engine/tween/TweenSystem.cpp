@@ -52,6 +52,8 @@ Locus Locate(const TweenNode& n, double t) {
         const std::int64_t last = n.loops - 1;
         return {last, EndProgress(n, last), true};
     }
+    if (t < n.duration)  // the first loop, where most tweens spend their lives
+        return {0, std::clamp(static_cast<float>(t / n.duration), 0.f, 1.f), false};
     const auto loop = static_cast<std::int64_t>(std::floor(t / n.duration));
     const double within = t - static_cast<double>(loop) * n.duration;
     float progress = std::clamp(static_cast<float>(within / n.duration), 0.f, 1.f);
