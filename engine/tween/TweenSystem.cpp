@@ -277,6 +277,7 @@ void TweenSystem::AddTween(TweenNode& s, const Tween& tween, Placement placement
     else if (placement == Placement::At)
         start = Seconds(static_cast<float>(at), "insert time");
     c->parent = s.slot;
+    listStale = true;
     InsertItem(s.items, {start, c->slot, {}});
     s.duration = std::max(s.duration, start + c->delay + Span(*c));
     s.lastAddedStart = start;
@@ -480,6 +481,7 @@ void TweenSystem::Rewind(TweenNode& s) {
 
 void TweenSystem::MarkDead(TweenNode& n) {
     n.dead = true;
+    listStale = true;
     for (const SequenceItem& item : n.items) {
         if (item.child != kNoSlot)
             MarkDead(*nodes[item.child]);
@@ -509,6 +511,9 @@ void TweenSystem::FreeTree(std::uint32_t slot) {
 }
 
 void TweenSystem::Compact() {
+    if (!listStale)
+        return;
+    listStale = false;
     std::erase_if(active, [this](std::uint32_t slot) {
         TweenNode& n = *nodes[slot];
         if (n.free || n.parent != kNoSlot)
