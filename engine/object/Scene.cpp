@@ -120,6 +120,9 @@ void Scene::Register(Component* c, bool ticks) {
         return;
     ticking.push_back(c);
     c->tickOrder = ++tickSerial;
+    // Room for every ticking component, so that a component enabled in play
+    // never grows the update list.
+    updating.reserve(ticking.capacity());
 }
 
 void Scene::Unregister(Component* c) {

@@ -58,6 +58,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+UiSystem::UiSystem() {
+    rankScratch.reserve(kLayersReserved);
+}
+
 UiSystem* UiSystem::Current() {
     Engine* e = Engine::TryCurrent();
     return e ? e->GetSystem<UiSystem>() : nullptr;
