@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -81,7 +83,9 @@ class Component : public Object {
     bool enabledNotified = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued = false;
     bool destroying = false;
-    bool ticks = false;  // overrides Update, so it sits in the tick list
+    bool ticks = false;           // overrides Update, so it sits in the tick list
+    bool updating = false;        // in the scene's list of those the update pass calls
+    std::uint64_t tickOrder = 0;  // its place in the tick list (registration order)
 };
 
 }  // namespace engine

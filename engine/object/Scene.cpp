@@ -116,8 +116,13 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
 }
 
 void Scene::Register(Component* c, bool ticks) {
-    if (ticks)
-        ticking.push_back(c);
+    if (!ticks)
+        return;
+    ticking.push_back(c);
+    c->tickOrder = ++tickSerial;
+    // Room for every ticking component, so that a component enabled in play
+    // never grows the update list.
+    updating.reserve(ticking.capacity());
 }
 
 void Scene::Unregister(Component* c) {
@@ -127,6 +132,8 @@ void Scene::Unregister(Component* c) {
             *it = nullptr;
             tickingHoles = true;
         }
+        c->ticks = false;
+        SyncUpdating(*c);
     }
     if (c->startQueued) {
         std::replace(pendingStart.begin(), pendingStart.end(), c, static_cast<Component*>(nullptr));
@@ -144,7 +151,23 @@ void Scene::Wake(Component& c) {
 
 void Scene::Disable(Component& c) {
     c.enabledNotified = false;
+    SyncUpdating(c);
     Call(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Scene::SyncUpdating(Component& c) {
+    const bool wanted = c.ticks && c.enabledNotified && c.started && !c.destroying;
+    if (wanted == c.updating)
+        return;
+    c.updating = wanted;
+    const auto at = std::lower_bound(
+        updating.begin(), updating.end(), c.tickOrder,
+        [](const Component* other, std::uint64_t order) { return other->tickOrder < order; });
+    if (wanted)
+        updating.insert(at, &c);
+    else
+        updating.erase(at);
+    updatingChanged = true;
 }
 
 void Scene::Refresh(GameObject& root) {
@@ -172,6 +195,7 @@ void Scene::Refresh(GameObject& root) {
                     Wake(c);
                 if (c.enabled && !c.enabledNotified && o->ActiveInHierarchy() && !c.destroying) {
                     c.enabledNotified = true;
+                    SyncUpdating(c);
                     Call(c, "OnEnable", [&] { c.OnEnable(); });
                     if (!c.started && !c.startQueued) {
                         c.startQueued = true;
@@ -209,13 +233,16 @@ void Scene::Destroy(Component* component) {
         return;
     }
     component->destroying = true;
+    SyncUpdating(*component);
     destroyComponents.push_back(component);
 }
 
 void Scene::MarkDestroying(GameObject& object) {
     object.destroying = true;
-    for (auto& c : object.components)
+    for (auto& c : object.components) {
         c->destroying = true;
+        SyncUpdating(*c);
+    }
     for (Transform* child : object.transform().Children())
         MarkDestroying(child->gameObject());
 }
@@ -286,6 +313,7 @@ void Scene::RunPendingStarts() {
         if (!c->IsActiveAndEnabled())
             continue;  // queued again by its next OnEnable
         c->started = true;
+        SyncUpdating(*c);
         Call(*c, "Start", [&] { c->Start(); });
     }
     startScratch.clear();
@@ -293,19 +321,31 @@ void Scene::RunPendingStarts() {
 
 void Scene::RunUpdates() {
     inUpdatePass = true;
-    const std::size_t n = ticking.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = ticking[i];
-        // Whether it is active and enabled, without the walk up its parents:
-        // the scene calls OnEnable the moment a component becomes both and
-        // OnDisable the moment it stops (enabling, activating, reparenting
-        // and resuming a built tree all refresh at once), so the flag between
-        // them says it. Only a component being destroyed keeps the flag
-        // until the end of the frame. Most of the list is pooled floats and
-        // closed windows sitting inactive.
-        if (!c || !c->enabledNotified || !c->started || c->destroying)
-            continue;
+    // The list holds exactly the components whose flags say they update:
+    // the scene calls OnEnable the moment a component becomes active and
+    // enabled and OnDisable the moment it stops, and a component being
+    // destroyed leaves at once. Updates may change it: the pass goes on
+    // after the one it just called, in tick order, so a component enabled
+    // further on is called in this pass and one disabled is not, and those
+    // registered during the pass wait for the next.
+    const std::uint64_t last = tickSerial;
+    std::size_t i = 0;
+    while (i < updating.size()) {
+        Component* c = updating[i];
+        const std::uint64_t order = c->tickOrder;
+        if (order > last)
+            break;
+        updatingChanged = false;
         Call(*c, "Update", [&] { c->Update(); });
+        if (!updatingChanged) {
+            ++i;
+            continue;
+        }
+        i = static_cast<std::size_t>(std::upper_bound(updating.begin(), updating.end(), order,
+                                                      [](std::uint64_t o, const Component* other) {
+                                                          return o < other->tickOrder;
+                                                      }) -
+                                     updating.begin());
     }
     inUpdatePass = false;
     if (tickingHoles) {

@@ -66,6 +66,10 @@ class Scene {
     void Refresh(GameObject& root);
     void Wake(Component& c);
     void Disable(Component& c);
+    // Puts a ticking component in the update list or takes it out, as its
+    // flags now say it should be: active and enabled (OnEnable ran and
+    // OnDisable has not), started, and not being destroyed.
+    void SyncUpdating(Component& c);
     void MarkDestroying(GameObject& object);
     void FreeObject(GameObject* object);
     // Frees whole trees at once, in one pass over the object list, so
@@ -80,6 +84,12 @@ class Scene {
     std::vector<Transform*> roots;
     std::vector<Transform*> assetRoots;
     std::vector<Component*> ticking;  // creation order; null entries compacted after a pass
+    // The ticking components the update pass calls, by tickOrder. Most of the
+    // tick list at a time is pooled objects and closed windows sitting
+    // inactive; the pass walks only these.
+    std::vector<Component*> updating;
+    std::uint64_t tickSerial = 0;  // tickOrder of the last component registered
+    bool updatingChanged = false;  // the list changed under the running pass
     std::vector<Component*> pendingStart;
     // Subtree lists reused by Refresh, one per nesting level (a hook may
     // activate objects while a refresh runs), so showing and hiding pooled

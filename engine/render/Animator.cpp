@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 namespace {
@@ -52,17 +53,23 @@ int Animator::StringToHash(std::string_view name) {
 }
 
 void Animator::Bind() const {
+    CatchUp();
     if (needsRebind || bound != controller)
         RebindNow();
 }
 
 void Animator::Rebind() {
+    CatchUp();
     RebindNow();
 }
 
 void Animator::RebindNow() const {
+    RebindTo(controller);
+}
+
+void Animator::RebindTo(const AnimatorControllerPtr& c) const {
     needsRebind = false;
-    bound = controller;
+    bound = c;
     values.clear();
     runs.clear();
     if (!bound)
@@ -193,7 +200,7 @@ void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, i
 }
 
 void Animator::Start(LayerRun& run, int, int state, float offset, float seconds,
-                     float startProgress) {
+                     float startProgress) const {
     if (run.next >= 0) {  // a transition under way is cut short at its end
         run.current = run.next;
         run.currentTime = run.nextTime;
@@ -303,23 +310,23 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorTransition& t) {
+void Animator::ConsumeTriggers(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         if (bound->parameters[c.parameter].type == AnimatorParameterType::Trigger)
             values[c.parameter].b = false;
     }
 }
 
-void Animator::AdvanceLayer(int layerIndex, float dt) {
+void Animator::AdvanceLayer(int layerIndex, float dt, float animatorSpeed) const {
     LayerRun& run = runs[layerIndex];
     const AnimatorLayer& layer = bound->layers[layerIndex];
     const AnimatorState& state = layer.states[run.current];
     const float before = run.currentTime;
-    run.currentTime += dt * StateSpeed(state) * speed / state.length;
+    run.currentTime += dt * StateSpeed(state) * animatorSpeed / state.length;
 
     if (run.next >= 0) {
         const AnimatorState& next = layer.states[run.next];
-        run.nextTime += dt * StateSpeed(next) * speed / next.length;
+        run.nextTime += dt * StateSpeed(next) * animatorSpeed / next.length;
         run.transitionElapsed += dt;
         if (run.transitionElapsed >= run.transitionDuration) {
             run.current = run.next;
@@ -360,15 +367,77 @@ void Animator::Advance(float seconds) {
     if (!bound || !std::isfinite(seconds) || seconds < 0.f)
         return;
     for (int l = 0; l < static_cast<int>(runs.size()); ++l)
-        AdvanceLayer(l, seconds);
+        AdvanceLayer(l, seconds, speed);
+}
+
+void Animator::CatchUp() const {
+    if (const RenderWorld* world = listed.World(); world && caughtUp < world->AnimatorFrames())
+        world->Replay(*this);
+}
+
+void Animator::Step(float seconds) const {
+    // As Advance did on the frame itself: the controller then was the settled one.
+    if (needsRebind || bound != settledController)
+        RebindTo(settledController);
+    if (!bound || !std::isfinite(seconds) || seconds < 0.f)
+        return;
+    for (int l = 0; l < static_cast<int>(runs.size()); ++l)
+        AdvanceLayer(l, seconds, settledSpeed);
+}
+
+void Animator::StepFrames(float seconds, std::uint64_t frames) const {
+    for (; frames > 0; --frames) {
+        Step(seconds);
+        if (!bound || !Resting())
+            continue;
+        if (!std::isfinite(seconds) || seconds < 0.f)
+            return;  // Step ignores such frames
+        // The rest of the run adds the same step to each layer's time, frame
+        // by frame, as AdvanceLayer does: the sum is the same to the bit.
+        for (std::size_t l = 0; l < runs.size(); ++l) {
+            LayerRun& run = runs[l];
+            const AnimatorState& state = bound->layers[l].states[run.current];
+            const float step = seconds * StateSpeed(state) * settledSpeed / state.length;
+            for (std::uint64_t k = 1; k < frames; ++k)
+                run.currentTime += step;
+        }
+        return;
+    }
+}
+
+bool Animator::Resting() const {
+    for (std::size_t l = 0; l < runs.size(); ++l) {
+        const LayerRun& run = runs[l];
+        if (run.next >= 0)
+            return false;
+        for (const AnimatorTransition& t : bound->layers[l].transitions) {
+            const bool any = t.from == AnimatorTransition::kAnyState;
+            if (any ? t.to == run.current && !t.canTransitionToSelf : t.from != run.current)
+                continue;
+            if (ConditionsHold(t))
+                return false;
+        }
+    }
+    return true;
+}
+
+void Animator::Settle() const {
+    settledController = controller;
+    settledSpeed = speed;
+    settledMode = updateMode;
 }
 
 void Animator::OnEnable() {
     listed.Join(this);
+    if (const RenderWorld* world = listed.World())
+        caughtUp = world->AnimatorFrames();  // it did not advance while disabled
+    Settle();
     Bind();
 }
 
 void Animator::OnDisable() {
+    if (keepStateOnDisable)
+        CatchUp();
     listed.Leave();
     if (!keepStateOnDisable)
         needsRebind = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,12 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 // update pass, RenderWorld). A trigger stays set until a transition uses it
 // or it is reset. Names that the controller does not know log a warning and
 // change nothing.
+//
+// While nothing draws the world an animator rests: the world keeps the
+// frames' steps, and the animator plays them, one frame at a time, the
+// moment anything asks it something or sets it (CatchUp), or its settings
+// change. What it answers is the same as if it had advanced every frame;
+// an animator that nothing asks costs nothing.
 class Animator : public Component {
   public:
     AnimatorControllerPtr controller;
@@ -86,8 +93,11 @@ class Animator : public Component {
 
     // Back to the controller's defaults: parameters, default states at time 0.
     void Rebind();
-    // One frame's step (RenderWorld calls it), in seconds.
+    // One step of `seconds`, after the frames pending (CatchUp).
     void Advance(float seconds);
+    // Plays the frames the world has stepped since this animator last
+    // advanced, with the settings they were stepped with.
+    void CatchUp() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -109,16 +119,39 @@ class Animator : public Component {
 
     void Bind() const;  // runtime arrays in line with the controller
     int Parameter(std::string_view name, AnimatorParameterType type, const char* what) const;
+    // Runtime state is mutable: catching up (which getters do) steps it.
     void Start(LayerRun& run, int layerIndex, int state, float offset, float seconds,
-               float startProgress);
+               float startProgress) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
-    void ConsumeTriggers(const AnimatorTransition& t);
+    void ConsumeTriggers(const AnimatorTransition& t) const;
     float StateSpeed(const AnimatorState& s) const;
-    void AdvanceLayer(int layerIndex, float seconds);
+    void AdvanceLayer(int layerIndex, float seconds, float animatorSpeed) const;
     bool ResolveState(std::string_view stateName, int& layer, int& state, const char* what) const;
     AnimatorStateInfo Info(int layer, int state, float time) const;
 
     void RebindNow() const;
+    void RebindTo(const AnimatorControllerPtr& c) const;
+    void Step(float seconds) const;  // one frame, with the settled settings
+    // `frames` frames of `seconds` each, as many Steps would play them.
+    void StepFrames(float seconds, std::uint64_t frames) const;
+    // No layer is in a transition or has one whose conditions hold: until a
+    // parameter changes, frames only move the states' times on.
+    bool Resting() const;
+
+    friend class RenderWorld;
+    // The world's frames stepped so far (RenderWorld::AnimatorFrames) that
+    // this animator has been through; set when it joins the world's list.
+    mutable std::uint64_t caughtUp = 0;
+    // The settings of the frames not yet played: the world looks at each
+    // frame's step whether they changed, and if so plays those frames first.
+    mutable AnimatorControllerPtr settledController;
+    mutable float settledSpeed = 1.f;
+    mutable AnimatorUpdateMode settledMode = AnimatorUpdateMode::Normal;
+    bool SettingsChanged() const {
+        return controller != settledController || speed != settledSpeed ||
+               updateMode != settledMode;
+    }
+    void Settle() const;
 
     // Runtime state follows the controller lazily, so getters may bind too.
     mutable AnimatorControllerPtr bound;  // held, so its address is never reused under us

@@ -31,6 +31,7 @@ class RenderListed {
         listed = nullptr;
     }
     bool IsListed() const { return world != nullptr; }
+    RenderWorld* World() const { return world; }
 
   private:
     RenderWorld* world = nullptr;

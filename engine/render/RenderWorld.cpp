@@ -1,6 +1,7 @@
 #include "engine/render/RenderWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -17,7 +18,9 @@
 
 namespace engine {
 
-RenderWorld::RenderWorld() = default;
+RenderWorld::RenderWorld() {
+    animatorSteps.reserve(kMaxAnimatorSteps);
+}
 RenderWorld::~RenderWorld() = default;
 
 RenderWorld* RenderWorld::Current() {
@@ -27,14 +30,53 @@ RenderWorld* RenderWorld::Current() {
 
 void RenderWorld::Advance(const TimeState& time) {
     // Neither step calls game code, so the lists cannot change under the loops.
-    for (Animator* a : animators) {
-        a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? time.unscaledDeltaTime
-                                                                     : time.deltaTime);
-    }
+    StepAnimators(time);
     if (!drawn)
         return;
     for (ParticleSystem* ps : particleSystems)
         ps->Step(ps->useUnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
+}
+
+void RenderWorld::StepAnimators(const TimeState& time) {
+    // The frames an animator missed were stepped with its settings of then:
+    // when they change, it plays those first.
+    for (Animator* a : animators) {
+        if (a->SettingsChanged()) {
+            a->CatchUp();
+            a->Settle();
+        }
+    }
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    ++animatorFrames;
+    if (!animatorSteps.empty() && same(animatorSteps.back().deltaTime, time.deltaTime) &&
+        same(animatorSteps.back().unscaledDeltaTime, time.unscaledDeltaTime)) {
+        animatorSteps.back().last = animatorFrames;
+    } else {
+        animatorSteps.push_back({time.deltaTime, time.unscaledDeltaTime, animatorFrames});
+    }
+    if (drawn || animatorSteps.size() >= kMaxAnimatorSteps)
+        CatchUpAnimators();
+}
+
+void RenderWorld::CatchUpAnimators() {
+    for (Animator* a : animators)
+        a->CatchUp();
+    animatorSteps.clear();  // every animator listed has played them all
+}
+
+void RenderWorld::Replay(const Animator& a) const {
+    std::uint64_t done = a.caughtUp;
+    for (const AnimatorStep& step : animatorSteps) {
+        if (step.last <= done)
+            continue;
+        const float dt = a.settledMode == AnimatorUpdateMode::UnscaledTime ? step.unscaledDeltaTime
+                                                                           : step.deltaTime;
+        a.StepFrames(dt, step.last - done);
+        done = step.last;
+    }
+    a.caughtUp = animatorFrames;
 }
 
 void RenderWorld::CamerasInDrawOrder(std::vector<Camera*>& out) const {

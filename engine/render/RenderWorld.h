@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,12 +110,29 @@ class RenderWorld final : public EngineSystem {
     void Add(ParticleSystem* c) { particleSystems.push_back(c); }
     void Remove(ParticleSystem* c) { std::erase(particleSystems, c); }
     void Add(Animator* c) { animators.push_back(c); }
+    // Animator frames stepped so far, and playing those an animator missed.
+    std::uint64_t AnimatorFrames() const { return animatorFrames; }
+    void Replay(const Animator& animator) const;
     void Remove(Animator* c) { std::erase(animators, c); }
     void Add(TextMesh* c) { textMeshes.push_back(c); }
     void Remove(TextMesh* c) { std::erase(textMeshes, c); }
 
   private:
     void IndexPoses();
+    void StepAnimators(const TimeState& time);
+    void CatchUpAnimators();
+
+    // One run of frames stepped with the same deltas: the frames after the
+    // previous run's `last` up to this `last`. Kept while some animator has
+    // not played them; a world that is drawn plays them at once.
+    struct AnimatorStep {
+        float deltaTime = 0.f;
+        float unscaledDeltaTime = 0.f;
+        std::uint64_t last = 0;
+    };
+    static constexpr std::size_t kMaxAnimatorSteps = 64;  // then every animator catches up
+    std::uint64_t animatorFrames = 0;
+    std::vector<AnimatorStep> animatorSteps;
 
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;

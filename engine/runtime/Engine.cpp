@@ -20,6 +20,7 @@ Engine::Engine(EngineConfig config)
       scene(std::make_unique<Scene>()) {
     previous = current;
     current = this;
+    Time::current = &time;
     if (!prefs)
         prefs = std::make_unique<MemoryPrefsStore>();
     if (!clock)
@@ -35,6 +36,7 @@ Engine::~Engine() {
     scene.reset();
     CommitPrefs();
     current = previous;
+    Time::current = previous ? &previous->time : nullptr;
 }
 
 Engine& Engine::Current() {
@@ -43,6 +45,7 @@ Engine& Engine::Current() {
 }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    phases[static_cast<std::size_t>(system->GetPhase())].push_back(system.get());
     systems.push_back(std::move(system));
     systemCache.clear();  // a new system may be the first of its type
 }
@@ -54,10 +57,8 @@ void Engine::KeepSystem(std::size_t slot, void* system) const {
 }
 
 void Engine::AdvanceSystems(EngineSystem::Phase phase) {
-    for (const auto& s : systems) {
-        if (s->GetPhase() == phase)
-            s->Advance(time);
-    }
+    for (EngineSystem* s : phases[static_cast<std::size_t>(phase)])
+        s->Advance(time);
 }
 
 void Engine::CommitPrefs() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -145,6 +146,8 @@ class Engine {
     std::unique_ptr<ComponentRegistry> registry;
     std::unique_ptr<Resources> resources;
     std::vector<std::unique_ptr<EngineSystem>> systems;
+    // The systems of each phase, in the order they were installed.
+    std::array<std::vector<EngineSystem*>, EngineSystem::kPhaseCount> phases;
     std::shared_ptr<SceneLoad> sceneLoad;
     std::unique_ptr<Scene> scene;  // last: objects go before the services they use
     bool quitRequested = false;

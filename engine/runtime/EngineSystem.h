@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace engine {
 
 struct TimeState;
@@ -14,8 +16,9 @@ class EngineSystem {
         AfterRoutines,  // frame step 5: tweens
         EndOfFrame,     // after deferred destroys
     };
+    static constexpr std::size_t kPhaseCount = 4;
     virtual ~EngineSystem() = default;
-    virtual Phase GetPhase() const = 0;
+    virtual Phase GetPhase() const = 0;  // fixed: read once, when the system is installed
     virtual void Advance(const TimeState& time) = 0;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 namespace engine {
@@ -16,16 +17,25 @@ struct TimeState {
     std::uint64_t frameCount = 0;
 };
 
+// The clock of the current engine. Read many times a frame, so the reads are
+// inline; calling them without a running engine is a programming error.
 class Time {
   public:
-    static float DeltaTime();
-    static float UnscaledDeltaTime();
-    static float TimeSinceStart();
-    static float UnscaledTime();
-    static float TimeScale();
+    static float DeltaTime() { return State().deltaTime; }
+    static float UnscaledDeltaTime() { return State().unscaledDeltaTime; }
+    static float TimeSinceStart() { return State().time; }
+    static float UnscaledTime() { return State().unscaledTime; }
+    static float TimeScale() { return State().timeScale; }
     static void SetTimeScale(float scale);
-    static std::uint64_t FrameCount();
-    static TimeState& State();
+    static std::uint64_t FrameCount() { return State().frameCount; }
+    static TimeState& State() {
+        assert(current && "no engine is running");
+        return *current;
+    }
+
+  private:
+    friend class Engine;
+    static inline TimeState* current = nullptr;  // the current engine's; Engine sets it
 };
 
 }  // namespace engine

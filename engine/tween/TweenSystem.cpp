@@ -52,6 +52,8 @@ Locus Locate(const TweenNode& n, double t) {
         const std::int64_t last = n.loops - 1;
         return {last, EndProgress(n, last), true};
     }
+    if (t < n.duration)  // the first loop, where most tweens spend their lives
+        return {0, std::clamp(static_cast<float>(t / n.duration), 0.f, 1.f), false};
     const auto loop = static_cast<std::int64_t>(std::floor(t / n.duration));
     const double within = t - static_cast<double>(loop) * n.duration;
     float progress = std::clamp(static_cast<float>(within / n.duration), 0.f, 1.f);
@@ -275,6 +277,7 @@ void TweenSystem::AddTween(TweenNode& s, const Tween& tween, Placement placement
     else if (placement == Placement::At)
         start = Seconds(static_cast<float>(at), "insert time");
     c->parent = s.slot;
+    listStale = true;
     InsertItem(s.items, {start, c->slot, {}});
     s.duration = std::max(s.duration, start + c->delay + Span(*c));
     s.lastAddedStart = start;
@@ -478,6 +481,7 @@ void TweenSystem::Rewind(TweenNode& s) {
 
 void TweenSystem::MarkDead(TweenNode& n) {
     n.dead = true;
+    listStale = true;
     for (const SequenceItem& item : n.items) {
         if (item.child != kNoSlot)
             MarkDead(*nodes[item.child]);
@@ -507,6 +511,9 @@ void TweenSystem::FreeTree(std::uint32_t slot) {
 }
 
 void TweenSystem::Compact() {
+    if (!listStale)
+        return;
+    listStale = false;
     std::erase_if(active, [this](std::uint32_t slot) {
         TweenNode& n = *nodes[slot];
         if (n.free || n.parent != kNoSlot)

@@ -90,6 +90,7 @@ class TweenSystem final : public EngineSystem {
     std::vector<std::unique_ptr<detail::TweenNode>> nodes;  // slots; stable addresses
     std::vector<std::uint32_t> freeSlots;
     std::vector<std::uint32_t> active;  // tweens not nested, in the order they were made
+    bool listStale = false;             // a tween ended or was nested since the last Compact
 };
 
 }  // namespace engine

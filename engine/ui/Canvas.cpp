@@ -117,18 +117,31 @@ RectTransform* Canvas::rectTransform() const {
 
 void Canvas::Invalidate() {
     laidOut.checked = false;
-    ++structureStamp;
+    // Which canvas is a root, and its mode, change only when a canvas above
+    // changes (here) or a transform moves (LayoutHolds). Canvases that are
+    // not enabled are not listed: they lay out when they are enabled.
+    UiSystem* ui = UiSystem::Current();
+    if (!ui)
+        return;
+    const Transform& here = transform();
+    for (Canvas* c : ui->Canvases()) {
+        if (c != this && c->transform().IsChildOf(here))
+            c->laidOut.checked = false;
+    }
 }
 
 void Canvas::Checked(glm::ivec2 screen, bool valid, RenderMode mode, ICanvasCamera::Lens lens) {
-    laidOut = {true,           valid,
-               screen,         mode,
-               lens,           Transform::GlobalChangeStamp(),
-               structureStamp, Transform::HierarchyStamp()};
+    laidOut = {true,
+               valid,
+               screen,
+               mode,
+               lens,
+               Transform::GlobalChangeStamp(),
+               Transform::HierarchyStamp()};
 }
 
 bool Canvas::LayoutHolds(glm::ivec2 screen) const {
-    if (!laidOut.checked || laidOut.screen != screen || laidOut.structure != structureStamp)
+    if (!laidOut.checked || laidOut.screen != screen)
         return false;
     // No canvas changed: a canvas that had nothing to lay out (one below
     // another, or in world space) still has nothing while no transform has

@@ -93,21 +93,16 @@ class Canvas : public Component {
         RenderMode mode = RenderMode::ScreenSpaceOverlay;
         ICanvasCamera::Lens lens;
         std::uint64_t stamp = 0;      // the global change stamp right after it
-        std::uint64_t structure = 0;  // structureStamp then
         std::uint64_t hierarchy = 0;  // Transform::HierarchyStamp() then
     };
 
     const ICanvasCamera* LiveCamera() const;
     bool LayoutHolds(glm::ivec2 screen) const;
     // A setting of this canvas changed: the next refresh lays it out again,
-    // and so do those of the canvases below it (whose root may have changed).
+    // and so do those of the canvases below it (whose root, or the mode their
+    // content takes, may have changed). No other canvas depends on it.
     void Invalidate();
     void Checked(glm::ivec2 screen, bool valid, RenderMode mode, ICanvasCamera::Lens lens);
-
-    // Moves on whenever a canvas is enabled or disabled or changes its mode
-    // or camera, anywhere: which canvas is a root, and its mode, can change
-    // only then or when a transform moves.
-    static inline std::uint64_t structureStamp = 0;
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Component> worldCamera;

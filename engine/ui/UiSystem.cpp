@@ -58,6 +58,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+UiSystem::UiSystem() {
+    rankScratch.reserve(kLayersReserved);
+}
+
 UiSystem* UiSystem::Current() {
     Engine* e = Engine::TryCurrent();
     return e ? e->GetSystem<UiSystem>() : nullptr;
@@ -111,16 +115,17 @@ void UiSystem::SortLayers() {
     }
     if (orderScratch.size() < layers.size())
         orderScratch.resize(layers.size());
-    for (std::size_t i = 0; i < layers.size(); ++i)
+    rankScratch.resize(layers.size());
+    for (std::size_t i = 0; i < layers.size(); ++i) {
         HierarchyPath(layers[i]->transform(), orderScratch[i]);
+        rankScratch[i] = ModeRank(layers[i]->EffectiveRenderMode());  // walks up its parents
+    }
     // Few layers: an insertion sort, stable and free of temporary buffers.
     auto before = [&](std::size_t a, std::size_t b) {
+        if (rankScratch[a] != rankScratch[b])
+            return rankScratch[a] < rankScratch[b];
         const Canvas& ca = *layers[a];
         const Canvas& cb = *layers[b];
-        const int ra = ModeRank(ca.EffectiveRenderMode());
-        const int rb = ModeRank(cb.EffectiveRenderMode());
-        if (ra != rb)
-            return ra < rb;
         if (ca.SortingOrder() != cb.SortingOrder())
             return ca.SortingOrder() < cb.SortingOrder();
         return orderScratch[a] < orderScratch[b];
@@ -129,6 +134,7 @@ void UiSystem::SortLayers() {
         for (std::size_t k = i; k > 0 && before(k, k - 1); --k) {
             std::swap(layers[k], layers[k - 1]);
             std::swap(orderScratch[k], orderScratch[k - 1]);
+            std::swap(rankScratch[k], rankScratch[k - 1]);
         }
     }
 }

@@ -46,6 +46,8 @@ class UiSystem : public EngineSystem {
   public:
     static constexpr glm::ivec2 kDefaultScreenSize{750, 1334};
 
+    UiSystem();
+
     // The UI system of the current engine, or null.
     static UiSystem* Current();
 
@@ -79,7 +81,11 @@ class UiSystem : public EngineSystem {
     std::vector<Canvas*> canvases;
     UiDrawList drawList;
     std::vector<std::vector<int>> orderScratch;  // hierarchy paths while sorting
-    UiParts scanScratch;                         // parts of an object without a RectTransform
+    std::vector<int> rankScratch;                // the layers' kinds while sorting
+    // Layers the sort has room for from the start: a tap never allocates for
+    // them (more only grow the scratch).
+    static constexpr std::size_t kLayersReserved = 64;
+    UiParts scanScratch;  // parts of an object without a RectTransform
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include <glm/trigonometric.hpp>
@@ -178,6 +179,24 @@ fmt::memory_buffer& MoneyStringBuilder() {
     return builder;
 }
 
+// AppendShownDecimal's text for a whole amount below a million, the counts
+// the game shows most, without the decimal reading: such an amount and its
+// thousandths are exact in those 15 digits, so the shown figure is the
+// amount (no unit) or its hundreds rounded half up, as tenths of a K.
+// False for any other amount.
+bool AppendWholeCoin(fmt::memory_buffer& out, double coin, int k) {
+    if (!(std::fabs(coin) < 1e6) || coin != std::floor(coin) || k > 1)
+        return false;
+    const auto whole = static_cast<std::int64_t>(coin);
+    if (k == 0) {
+        fmt::format_to(std::back_inserter(out), "{}", whole);  // -0.0 is 0
+        return true;
+    }
+    const std::int64_t tenths = (whole + 50) / 100;
+    fmt::format_to(std::back_inserter(out), "{}.{}", tenths / 10, tenths % 10);
+    return true;
+}
+
 // The builder every FormatTime call writes into (cleared at its start).
 fmt::memory_buffer& TimeStringBuilder() {
     static fmt::memory_buffer builder;
@@ -214,7 +233,8 @@ std::string ToolMgr::GetCoinString(std::string_view prefix, double coin, std::st
         }
     }
     out.append(prefix);
-    AppendShownDecimal(out, value, k >= 1 ? 1 : 0);
+    if (!AppendWholeCoin(out, coin, k))
+        AppendShownDecimal(out, value, k >= 1 ? 1 : 0);
     if (k >= 1 && static_cast<std::size_t>(k) < RefUnits::cacheMap.Count()) {
         if (const RefUnits* unit = RefUnits::GetRef(k - 1))
             out.append(std::string_view(unit->Part));

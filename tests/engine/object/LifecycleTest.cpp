@@ -172,6 +172,40 @@ TEST_F(LifecycleTest, ChangesMadeDuringTheUpdatePassTakeHoldAtOnce) {
     }
 }
 
+// The pass goes on after the component it has just called: one earlier in
+// the order that an Update enables waits for the next frame, and the
+// components further on still run however the list has changed.
+TEST_F(LifecycleTest, AComponentEnabledBehindThePassUpdatesFromTheNextFrame) {
+    struct Switcher : Component {
+        Component* earlier = nullptr;
+        Component* gone = nullptr;
+        bool armed = false;
+        void Update() override {
+            if (!std::exchange(armed, false))
+                return;
+            earlier->SetEnabled(true);
+            gone->SetEnabled(false);
+            gameObject().GetScene().Destroy(&gameObject());
+        }
+    };
+    auto* a = GameObject::Create("a")->AddComponent<Recorder>("a");
+    auto* b = GameObject::Create("b")->AddComponent<Recorder>("b");
+    auto* switcher = GameObject::Create("switch")->AddComponent<Switcher>();
+    GameObject::Create("c")->AddComponent<Recorder>("c");
+    switcher->earlier = a;
+    switcher->gone = b;
+    Step();
+    a->SetEnabled(false);
+    calls.clear();
+    switcher->armed = true;
+    Step();
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"b.Update", "a.OnEnable", "b.OnDisable", "c.Update"}));
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "c.Update"}));
+}
+
 TEST_F(LifecycleTest, FailingUpdateIsLoggedAndTheOthersStillRun) {
     struct Broken : Component {
         void Update() override { throw std::runtime_error("boom"); }

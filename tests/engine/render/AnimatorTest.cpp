@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
+#include "engine/render/RenderWorld.h"
 #include "support/EngineFixture.h"
 
 namespace engine {
@@ -234,6 +235,83 @@ TEST_F(AnimatorTest, ACopyStartsFromTheDefaultsWithTheSameController) {
     auto* copy = GameObject::Create("copy")->AddComponent<Animator>(*anim);
     EXPECT_EQ(copy->controller, anim->controller);
     EXPECT_EQ(copy->GetCurrentAnimatorStateInfo(0).shortNameHash, H("Sleep"));
+}
+
+// Everything an animator answers, bit for bit.
+struct AnimatorSnapshot {
+    std::vector<float> numbers;
+    std::vector<int> states;
+    bool operator==(const AnimatorSnapshot&) const = default;
+};
+
+AnimatorSnapshot Snap(const Animator& a) {
+    AnimatorSnapshot s;
+    const AnimatorStateInfo now = a.GetCurrentAnimatorStateInfo(0);
+    const AnimatorStateInfo next = a.GetNextAnimatorStateInfo(0);
+    const AnimatorPose pose = a.GetPose(0);
+    s.states = {now.shortNameHash, next.shortNameHash, a.IsInTransition(0) ? 1 : 0,
+                a.GetBool("Walk") ? 1 : 0, a.GetInteger("Mood")};
+    s.numbers = {now.normalizedTime, now.speed,     next.normalizedTime,
+                 pose.blend,         pose.nextTime, a.GetFloat("MoveSpeed")};
+    return s;
+}
+
+// A resting animator (a world nothing draws) plays the frames it missed when
+// it is asked or set: the same script gives the same answers, to the bit, as
+// on a world that is drawn and advances it every frame. The script changes
+// parameters, the time scale, the animator's speed and update mode, and
+// hides it with its state kept, between long runs of frames.
+TEST_F(AnimatorTest, AnAnimatorAtRestAnswersAsOneAdvancedEveryFrame) {
+    auto play = [&](bool drawn) {
+        RenderWorld::Current()->SetDrawn(drawn);
+        anim->keepStateOnDisable = true;
+        anim->Rebind();
+        Eng().GetTime().timeScale = 1.f;
+        std::vector<AnimatorSnapshot> seen;
+        anim->SetBool("Walk", true);
+        Step(7);
+        anim->SetFloat("MoveSpeed", 1.7f);
+        Step(95);
+        seen.push_back(Snap(*anim));
+        anim->SetBool("Walk", false);
+        for (int i = 0; i < 80; ++i) {  // more changes of the frame's length than the world keeps
+            Eng().GetTime().timeScale = 0.5f + 0.01f * static_cast<float>(i);
+            Step(1);
+        }
+        anim->speed = 0.3f;  // settings change between frames, unasked
+        Step(40);
+        seen.push_back(Snap(*anim));
+        Step(10);
+        anim->updateMode = AnimatorUpdateMode::UnscaledTime;
+        Eng().GetTime().timeScale = 0.f;
+        Step(33);
+        seen.push_back(Snap(*anim));
+        anim->SetTrigger("Wave");
+        Step(100);
+        seen.push_back(Snap(*anim));
+        anim->Play("Swim");
+        anim->SetInteger("Mood", 3);
+        model->SetActive(false);
+        Step(20);
+        model->SetActive(true);
+        Step(45);
+        seen.push_back(Snap(*anim));
+        anim->SetBool("Walk", true);
+        anim->CrossFade("Walk", 0.5f);
+        Step(11);
+        seen.push_back(Snap(*anim));
+        anim->speed = 1.f;
+        anim->updateMode = AnimatorUpdateMode::Normal;
+        return seen;
+    };
+    const std::vector<AnimatorSnapshot> everyFrame = play(true);
+    const std::vector<AnimatorSnapshot> resting = play(false);
+    ASSERT_EQ(resting.size(), everyFrame.size());
+    for (std::size_t i = 0; i < resting.size(); ++i) {
+        EXPECT_EQ(resting[i].states, everyFrame[i].states) << "look " << i;
+        EXPECT_EQ(resting[i].numbers, everyFrame[i].numbers) << "look " << i;
+    }
+    EXPECT_NE(everyFrame[0].states, everyFrame[1].states) << "the script moves the animator on";
 }
 
 TEST(AnimatorHashTest, HashesAreStableAndNeverZero) {

@@ -243,6 +243,32 @@ TEST_F(UiTest, ACanvasThatBecomesARootOrLosesItsCameraIsLaidOutAtTheNextFrame) {
         << "without its camera it is laid out as an overlay";
 }
 
+// A canvas switched on or off changes only the canvases below it: the other
+// trees keep their layouts (a window opening leaves the rest of the UI be).
+TEST_F(UiTest, ACanvasSwitchedOnOrOffLaysOutOnlyItsOwnTree) {
+    Canvas* top = MakeCanvas("Top");
+    MakeCanvas("Other");
+    RectTransform* holder = MakeRect("Holder", top->transform(), {30, 40}, {100, 100});
+    auto* inner = holder->gameObject().AddComponent<Canvas>();
+    RectTransform* deeper = MakeRect("Deeper", holder->transform(), {0, 0}, {10, 10});
+    auto* innermost = deeper->gameObject().AddComponent<Canvas>();
+    Step(2);
+    const std::uint64_t steady = Transform::GlobalChangeStamp();
+    inner->SetEnabled(false);
+    Step();
+    ASSERT_FALSE(innermost->IsRootCanvas());
+    inner->SetEnabled(true);
+    Step();
+    EXPECT_EQ(Transform::GlobalChangeStamp(), steady) << "the roots were not laid out again";
+
+    // The tree below a switched canvas is still looked at.
+    top->SetEnabled(false);
+    Step();
+    EXPECT_FALSE(innermost->IsRootCanvas());
+    ASSERT_TRUE(inner->IsRootCanvas());
+    EXPECT_EQ(inner->transform().Position(), glm::vec3(kCentre, 0.f)) << "it covers the screen";
+}
+
 // The UI root's own camera: the scene's orthographic Camera, half a screen
 // high, so a camera canvas in front of it maps canvas units to pixels.
 TEST_F(UiTest, TheSceneCameraServesACameraCanvas) {

@@ -40,7 +40,9 @@ TEST_F(MoneyTextTest, ShortFormsWithTheShippedUnits) {
         {999949, "999.9K"}, {1e9, "1.0B"},
         {2.5e12, "2.5T"},   {1e15, "1.0aa"},
         {-5000, "-5000"},  // negative amounts are never scaled
-        {-0.4, "0"},
+        {-0.4, "0"},        {-0.0, "0"},
+        {12345, "12.3K"},   {999999, "1000.0K"},  // the whole counts below a million
+        {1000000, "1.0M"},  {1049.5, "1.0K"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToolMgr::GetCoinString(c.coin), c.text) << c.coin;
