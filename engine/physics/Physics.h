@@ -98,13 +98,6 @@ class Physics {
     // asks the same question from the same place may keep its last answer
     // while it stays the same. 0 without an engine.
     static std::uint64_t ContentStamp(std::uint32_t layerMask);
-    // How far a vertical column of square section (`halfWidth` either side
-    // of `centre`, world x and z) stands across the ground plane from the
-    // nearest collider on `layerMask`: the larger of the gaps between their
-    // boxes along x and along z (negative where they overlap; infinite when
-    // there is none). A downward cast of that width hits nothing while this
-    // stays above 0.01 (Bullet's contact distance and rounding).
-    static float ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t layerMask);
     // What an unlimited downward sphere cast of `radius` from `origin` on
     // `layerMask` (triggers hit) will find, told from the colliders' world
     // boxes alone, and over what ground the same holds, so that a caller

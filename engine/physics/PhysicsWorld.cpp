@@ -507,30 +507,6 @@ void PhysicsWorld::Sync(std::uint32_t layers) {
 
 namespace {
 
-// How far a column of square section stands from a box across the ground
-// plane: the larger of the gaps along x and along z.
-float ColumnGap(const Bounds& box, glm::vec2 centre, float halfWidth) {
-    const glm::vec3 lo = box.Min(), hi = box.Max();
-    const float gapX = std::max(lo.x - (centre.x + halfWidth), (centre.x - halfWidth) - hi.x);
-    const float gapZ = std::max(lo.z - (centre.y + halfWidth), (centre.y - halfWidth) - hi.z);
-    return std::max(gapX, gapZ);
-}
-
-}  // namespace
-
-float PhysicsWorld::ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t layers) {
-    Sync(layers);
-    float nearest = std::numeric_limits<float>::infinity();
-    for (const Body& b : impl->bodies) {
-        if ((b.layers & layers) == 0 || !b.collider->IsQueryable())
-            continue;
-        nearest = std::min(nearest, ColumnGap(b.collider->worldBounds, centre, halfWidth));
-    }
-    return nearest;
-}
-
-namespace {
-
 constexpr float kUnbounded = std::numeric_limits<float>::infinity();
 
 // How far a point may travel along `heading` and stay in the area (how deep
@@ -774,12 +750,6 @@ int Physics::SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastH
                                 QueryTriggerInteraction triggers) {
     return SphereCastNonAlloc(ray.origin, radius, ray.direction, results, maxDistance, layerMask,
                               triggers);
-}
-
-float Physics::ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t layerMask) {
-    PhysicsWorld* w = PhysicsWorld::Current();
-    return w ? w->ColumnClearance(centre, halfWidth, layerMask)
-             : std::numeric_limits<float>::infinity();
 }
 
 ColumnSurvey Physics::SurveyColumn(const glm::vec3& origin, float radius, glm::vec2 heading,

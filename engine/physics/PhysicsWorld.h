@@ -52,12 +52,6 @@ class PhysicsWorld final : public EngineSystem {
     // have changed: a body there was added, removed, moved, resized or changed
     // layer. Trigger flags and destroy marks are not counted. Syncs first.
     std::uint64_t ContentStamp(std::uint32_t layers);
-    // How far a vertical column of square section (`halfWidth` either side
-    // of `centre`, x and z) stands, across the ground plane, from the world
-    // box of the nearest collider on `layers` that queries can hit: the
-    // larger of the gaps along x and along z, negative where the boxes
-    // overlap, infinite when there is none. Syncs first.
-    float ColumnClearance(glm::vec2 centre, float halfWidth, std::uint32_t layers);
     // See Physics::SurveyColumn. Syncs first.
     ColumnSurvey SurveyColumn(const glm::vec3& origin, float radius, glm::vec2 heading,
                               std::uint32_t layers);

@@ -247,73 +247,43 @@ TEST_F(PhysicsTest, TheContentStampChangesWithWhatAQueryOnItsLayersCanFind) {
     }
 }
 
-TEST_F(PhysicsTest, ColumnClearanceIsTheGapAcrossTheGroundToTheNearestBoxOnTheLayers) {
-    constexpr std::uint32_t kGround = 1u << 8;
-    EXPECT_EQ(Physics::ColumnClearance({0, 0}, 0.2f, kGround),
-              std::numeric_limits<float>::infinity())
-        << "nothing on the layer";
-    Box("tile", {0, -5, 0})->SetLayer(8);      // x and z from -0.5 to 0.5, far below
-    Box("fish", {1.5f, 0, 0});                 // layer 0: not counted
-    Box("far tile", {10, 0, 0})->SetLayer(8);  // x from 9.5 to 10.5
-    struct Case {
-        glm::vec2 centre;
-        float clearance;
-    } cases[] = {
-        {{2.f, 0.f}, 1.3f},    // beside it along x
-        {{2.f, 3.f}, 2.3f},    // off a corner: the larger gap counts
-        {{0.6f, 0.f}, -0.1f},  // the column's edge over the tile
-        {{0.f, 0.f}, -0.7f},   // right over it
-        {{9.f, 0.f}, 0.3f},    // nearer the far tile
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(Physics::ColumnClearance(c.centre, 0.2f, kGround), c.clearance, 1e-4f)
-            << c.centre.x << ", " << c.centre.y;
-    // What the sphere cast down that column finds agrees.
-    std::array<RaycastHit, 4> hits;
-    EXPECT_EQ(
-        Physics::SphereCastNonAlloc({2, 10, 0}, 0.2f, kDown, hits, Physics::kInfinity, kGround), 0);
-    EXPECT_EQ(
-        Physics::SphereCastNonAlloc({0.6f, 10, 0}, 0.2f, kDown, hits, Physics::kInfinity, kGround),
-        1);
-}
-
 // Each step changes which bodies are on the layer and is seen by the next
-// clearance asked about the same column.
-TEST_F(PhysicsTest, ColumnClearanceFollowsBodiesJoiningLeavingAndChangingLayers) {
+// survey of the same column, wide enough to reach every box.
+TEST_F(PhysicsTest, TheSurveyFollowsBodiesJoiningLeavingAndChangingLayers) {
     constexpr std::uint32_t kGround = 1u << 8;
-    GameObject* near = Box("near", {2, 0, 0});  // x from 1.5: 1.3 from the column
-    GameObject* far = Box("far", {5, 0, 0});    // x from 4.5: 4.3
+    GameObject* near = Box("near", {2, 0, 0});
+    GameObject* far = Box("far", {5, 0, 0});
     GameObject* first = Box("first", {-8, 0, 0});
-    first->SetLayer(8);  // x to -7.5: 7.3, the first body of the world
+    first->SetLayer(8);  // the first body of the world
     struct Change {
         const char* what;
         std::function<void()> change;
-        float clearance;
+        int reachable;
     };
     const std::vector<Change> steps = {
-        {"only the first body on the layer", [] {}, 7.3f},
-        {"a body joins the layer", [&] { far->SetLayer(8); }, 4.3f},
-        {"a nearer one joins", [&] { near->SetLayer(8); }, 1.3f},
-        {"the nearer leaves", [&] { near->SetLayer(0); }, 4.3f},
-        {"the first body goes, the last takes its place", [&] { GetScene().Destroy(first); }, 4.3f},
+        {"only the first body on the layer", [] {}, 1},
+        {"a body joins the layer", [&] { far->SetLayer(8); }, 2},
+        {"a nearer one joins", [&] { near->SetLayer(8); }, 3},
+        {"the nearer leaves", [&] { near->SetLayer(0); }, 2},
+        {"the first body goes, the last takes its place", [&] { GetScene().Destroy(first); }, 1},
         {"a new body on the layer",
          [&] {
              Box("new", {0, 0, 3})->SetLayer(8);
          },
-         2.3f},
-        {"it is deactivated", [&] { GetScene().Find("new")->SetActive(false); }, 4.3f},
-        {"the last one leaves", [&] { far->SetLayer(0); }, std::numeric_limits<float>::infinity()},
+         2},
+        {"it is deactivated", [&] { GetScene().Find("new")->SetActive(false); }, 1},
+        {"the last one leaves", [&] { far->SetLayer(0); }, 0},
     };
+    const glm::vec3 above{0, 10, 0};
+    constexpr float wide = 20.f;
     for (const Change& step : steps) {
         step.change();
         Step();  // destroys run at the end of the frame
-        const float got = Physics::ColumnClearance({0, 0}, 0.2f, kGround);
-        if (std::isinf(step.clearance))
-            EXPECT_TRUE(std::isinf(got)) << step.what;
-        else
-            EXPECT_NEAR(got, step.clearance, 1e-4f) << step.what;
+        const ColumnSurvey survey = Physics::SurveyColumn(above, wide, {1, 0}, kGround);
+        EXPECT_EQ(survey.reachable, step.reachable) << step.what;
+        EXPECT_EQ(survey.clear.Contains({0, 0}), step.reachable == 0) << step.what;
     }
-    EXPECT_NEAR(Physics::ColumnClearance({0, 0}, 0.2f, kGround | 1u), 1.3f, 1e-4f)
+    EXPECT_EQ(Physics::SurveyColumn(above, wide, {1, 0}, kGround | 1u).reachable, 2)
         << "layers 0 and 8 together";
 }
 
