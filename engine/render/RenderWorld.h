@@ -50,8 +50,8 @@ class RenderWorld final : public EngineSystem {
     // and true again once a renderer reads the particle list. Particles exist
     // for the picture alone: they draw from their own random source and
     // nothing in the game reads them, so a world that nothing draws (the
-    // headless driver's) leaves them where they are. Animators advance
-    // either way: the game reads their states.
+    // headless driver's) leaves them where they are. Animators only note
+    // the frames and play them when asked (the game reads their states).
     bool Drawn() const { return drawn; }
     void SetDrawn(bool value) { drawn = value; }
 

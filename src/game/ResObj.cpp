@@ -10,6 +10,7 @@
 #include "core/TimerUpdate.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/tween/Tweens.h"
@@ -127,6 +128,11 @@ void ResObj::Drift() {
 }
 
 void ResObj::Bob() {
+    // The bob is the picture's alone: it moves the model, never the float
+    // (which carries the collider), and draws from the float's own random
+    // source. Where nothing draws the world it rests.
+    if (const engine::RenderWorld* world = engine::RenderWorld::Current(); world && !world->Drawn())
+        return;
     std::uniform_real_distribution<float> pace(BobRateMin, BobRateMax);
     timer += engine::Time::DeltaTime() * pace(bobRandom);
     if (engine::Transform* model = tranModel.Get())

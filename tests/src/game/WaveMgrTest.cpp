@@ -7,6 +7,7 @@
 #include "SeaFixture.h"
 #include "assets/ObjectPool.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/Text.h"
 #include "game/GameMgr.h"
 #include "game/ResAddEffect.h"
@@ -130,6 +131,34 @@ TEST_F(WaveMgrTest, AFloatDriftsInWaitsIsFetchedDeliveredAndPaidASecondLater) {
         std::find(pooled.begin(), pooled.end(), engine::Ref<engine::GameObject>(&f->gameObject())),
         pooled.end());
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(WaveMgrTest, AFloatsModelBobsOnlyWhileTheWorldIsDrawnAndTheFloatDriftsTheSame) {
+    Boot();
+    Step();  // the first timed float, out at sea
+    ResObj* f = Waves().floatList.back();
+    ASSERT_EQ(f->State, EnumResObjState::Move);
+    ASSERT_GT(f->transform().ChildCount(), 0u);
+    const engine::Transform& model = *f->transform().GetChild(0);
+    auto drift = [&](bool drawn) {
+        engine::RenderWorld::Current()->SetDrawn(drawn);
+        std::vector<float> heights;
+        glm::vec3 moved = f->transform().Position();
+        for (int i = 0; i < 20; ++i) {
+            Step();
+            heights.push_back(model.LocalPosition().y);
+        }
+        moved = f->transform().Position() - moved;
+        const auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
+        return std::pair(*hi - *lo, glm::length(moved));
+    };
+    const auto [bobbed, drawnDrift] = drift(true);
+    EXPECT_GT(bobbed, 0.005f) << "drawn, the model bobs";
+    const auto [rested, undrawnDrift] = drift(false);
+    EXPECT_EQ(rested, 0.f) << "undrawn, it rests";
+    EXPECT_NEAR(undrawnDrift, drawnDrift, 1e-5f) << "the float itself drifts in at the same pace";
+    ASSERT_EQ(f->State, EnumResObjState::Move);
+    engine::RenderWorld::Current()->SetDrawn(true);
 }
 
 TEST_F(WaveMgrTest, TheFirstFiveFloatsOfAPlayersHistoryAreSandSandSandStoneWoodAcrossARestart) {
