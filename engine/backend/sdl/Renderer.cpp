@@ -1044,6 +1044,7 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
         stats.uiRedrawn += layer.Redrawn();
         stats.uiReused += layer.Reused();
         stats.uiQuadsDrawn += layer.QuadsDrawn();
+        stats.uiPixelsLaid += layer.PixelsLaid();
     };
     ui.DrawScreenLayers(batch, font, cache, width, height);
     endUi(uiLayer);

@@ -144,11 +144,13 @@ void UiLayer::FindCover(Picture& p) {
             first);
     }
     coverScratch.clear();
+    p.coverPixels = 0;
     for (glm::ivec4& c : cover) {
         const int x0 = c.x * tile, y0 = c.y * tile;
         const int x1 = std::min((c.x + c.z) * tile, width);
         const int y1 = std::min((c.y + c.w) * tile, height);
         c = {x0, y0, x1 - x0, y1 - y0};
+        p.coverPixels += static_cast<std::size_t>(c.z) * static_cast<std::size_t>(c.w);
         const float fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0);
         const float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
         const float quad[12] = {fx0, fy0, fx1, fy0, fx1, fy1, fx0, fy0, fx1, fy1, fx0, fy1};
@@ -173,6 +175,7 @@ void UiLayer::FindCover(Picture& p) {
 bool UiLayer::Draw(Picture& p, SpriteBatch& batch, std::size_t first, unsigned framebuffer) {
     p.cover.clear();
     p.coverVertices = 0;
+    p.coverPixels = 0;
     if (p.quads.Count() == 0)
         return true;
     if (!p.fbo) {
@@ -204,9 +207,10 @@ bool UiLayer::Draw(Picture& p, SpriteBatch& batch, std::size_t first, unsigned f
     return true;
 }
 
-void UiLayer::Composite(const Picture& p) const {
+void UiLayer::Composite(const Picture& p) {
     if (p.coverVertices == 0)
         return;
+    pixelsLaid += p.coverPixels;
     shader.Use();
     glUniform2f(locSize, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(locPicture, 0);
@@ -221,6 +225,7 @@ void UiLayer::Composite(const Picture& p) const {
 void UiLayer::Present(SpriteBatch& batch, unsigned framebuffer, int w, int h,
                       std::uint64_t textures) {
     redrawn = reused = 0;
+    pixelsLaid = 0;
     batch.Seal();
     if (batch.Flushed()) {
         // Too many quads for one upload: part of them is in the frame already.

@@ -47,6 +47,8 @@ class UiLayer {
     int Redrawn() const { return redrawn; }
     int Reused() const { return reused; }
     std::size_t QuadsDrawn() const { return quadsDrawn; }
+    // Pixels the kept pictures were laid over, one count per picture.
+    std::size_t PixelsLaid() const { return pixelsLaid; }
 
     static constexpr int tile = 16;  // pixels on a side of the cover's tiles
     // A stretch drawn every frame that could be this many quads shorter is
@@ -72,6 +74,7 @@ class UiLayer {
         unsigned fbo = 0, color = 0;
         Quads quads;  // what it shows
         std::vector<glm::ivec4> cover;
+        std::size_t coverPixels = 0;
         unsigned coverVbo = 0, coverVao = 0;
         int coverVertices = 0;
     };
@@ -79,7 +82,7 @@ class UiLayer {
                      std::size_t count);
     bool Draw(Picture& p, SpriteBatch& batch, std::size_t first, unsigned framebuffer);
     void FindCover(Picture& p);
-    void Composite(const Picture& p) const;
+    void Composite(const Picture& p);
     void Free(Picture& p);
 
     Shader shader;
@@ -95,6 +98,7 @@ class UiLayer {
     int redrawn = 0, reused = 0;
     bool warned = false;  // that the pictures cannot be made, once
     std::size_t quadsDrawn = 0;
+    std::size_t pixelsLaid = 0;
 };
 
 }  // namespace engine::sdl

@@ -185,3 +185,27 @@ TEST_F(UiLayerTest, WhatChangesEveryFrameIsDrawnAloneBetweenTheKeptPictures) {
 }
 
 }  // namespace
+
+// A see-through image over the whole screen that only catches touches (as
+// the HUD's blockers do) changes no pixel: the picture is laid over only
+// where the visible panels are, and looks as it did without it.
+TEST_F(UiLayerTest, AnInvisibleImageOverTheWholeScreenAddsNothingToLayOver) {
+    Shoot();
+    Shoot();
+    const Picture without = Shoot();
+    ASSERT_EQ(Stats().uiReused, 1);
+    const std::size_t laid = Stats().uiPixelsLaid;
+    EXPECT_GT(laid, 0u);
+    EXPECT_LT(laid, static_cast<std::size_t>(width * height) * 3 / 4);
+
+    Panel(top->Parent(), {0.f, 0.f}, {1.f, 1.f}, {1.f, 1.f, 1.f, 0.f});
+    Step(1);
+    Shoot();
+    Shoot();
+    const Picture with = Shoot();
+    EXPECT_EQ(Stats().uiReused, 1);
+    EXPECT_EQ(Stats().uiPixelsLaid, laid);
+    // The glints moved on in the step between: a few pixels of the sea.
+    ExpectAsStraight(with, without);
+    ExpectAsStraight(with, Straight());
+}
