@@ -384,14 +384,29 @@ Renderer::Shown Renderer::DrawStatic(std::uint32_t cullingMask) {
     glUniformMatrix4fv(litPlain.model, 1, GL_FALSE, glm::value_ptr(identity));
     glUniformMatrix3fv(litPlain.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
     glUniform4fv(litPlain.color, 1, glm::value_ptr(white));
-    for (const auto& [distance, c] : visibleChunks) {
-        glBindVertexArray(c->gpu.vao);
-        glDrawElements(GL_TRIANGLES, c->gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    // What stands above the sea covers what is under it: drawn unblended,
+    // which spares the rasteriser reading the frame back under most of
+    // the island. Then what reaches under it, blended into the water.
+    auto draw = [&](const StaticBatch::Chunk& c, std::size_t first, std::size_t end) {
+        if (end <= first)
+            return;
+        glBindVertexArray(c.gpu.vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 3), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * 3 * sizeof(std::uint32_t)));
         ++stats.meshDraws;
+    };
+    UnderwaterBlend(false);
+    for (const auto& [distance, c] : visibleChunks) {
+        draw(*c, 0, c->TrianglesAbove(seaLevelForLit));
         ++stats.chunksDrawn;
         shown.meshes += static_cast<int>(c->members.size());
         shown.vertices += c->vertexCount;
     }
+    UnderwaterBlend(true);
+    for (const auto& [distance, c] : visibleChunks)
+        draw(*c, c->TrianglesAbove(seaLevelForLit),
+             static_cast<std::size_t>(c->gpu.indexCount) / 3);
+    UnderwaterBlend(false);
     glBindVertexArray(0);
     stats.meshesDrawn += shown.meshes;
     stats.meshesBatched += shown.meshes;
@@ -446,10 +461,7 @@ Renderer::Shown Renderer::DrawStillPart(std::uint32_t cullingMask, bool drawSea,
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
     }
-    UnderwaterBlend(drawSea);
-    const Shown shown = DrawStatic(cullingMask);
-    glDisable(GL_BLEND);
-    return shown;
+    return DrawStatic(cullingMask);
 }
 
 // The world camera's still part: drawn, or, while the camera, the light,

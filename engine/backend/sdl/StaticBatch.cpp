@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -14,6 +15,12 @@ bool StaticBatch::Batchable(const Mesh& m) {
         (!m.colors.empty() && m.colors.size() != n) || (!m.uvs.empty() && m.uvs.size() != n))
         return false;
     return std::all_of(m.indices.begin(), m.indices.end(), [n](std::uint32_t i) { return i < n; });
+}
+
+std::size_t StaticBatch::Chunk::TrianglesAbove(float height) const {
+    return static_cast<std::size_t>(
+        std::partition_point(lowest.begin(), lowest.end(), [=](float y) { return y >= height; }) -
+        lowest.begin());
 }
 
 void StaticBatch::Begin() {
@@ -147,6 +154,31 @@ std::size_t StaticBatch::Members() const {
     return n;
 }
 
+// The chunk's triangles by their lowest corner, highest first; ties keep
+// the members' order. What stands on a tile still comes before the tile's
+// top, and those that reach under a height (the sea's) are a tail of the
+// list, so the renderer blends only those into the water.
+void StaticBatch::SortTriangles(Chunk& c) {
+    const std::size_t n = c.indices.size() / 3;
+    std::vector<float> low(n);
+    for (std::size_t t = 0; t < n; ++t)
+        low[t] = std::min({c.vertices[c.indices[t * 3]].position.y,
+                           c.vertices[c.indices[t * 3 + 1]].position.y,
+                           c.vertices[c.indices[t * 3 + 2]].position.y});
+    std::vector<std::uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return low[a] > low[b]; });
+    std::vector<std::uint32_t> sorted(c.indices.size());
+    c.lowest.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::copy_n(c.indices.begin() + static_cast<std::ptrdiff_t>(order[i] * 3), 3,
+                    sorted.begin() + static_cast<std::ptrdiff_t>(i * 3));
+        c.lowest[i] = low[order[i]];
+    }
+    c.indices.swap(sorted);
+}
+
 // Tall things first: the camera looks down on the island, so what stands on
 // a tile hides part of it, and the depth test then skips those pixels of
 // the tile. Ties go by place, so the order is the same in every run.
@@ -183,6 +215,7 @@ void StaticBatch::Rebuild(Chunk& c) {
             c.bounds.Encapsulate(e->bounds);
         first = false;
     }
+    SortTriangles(c);
     c.vertexCount = c.vertices.size();
     c.indexCount = c.indices.size();
     ++c.version;

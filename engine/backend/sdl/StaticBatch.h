@@ -49,7 +49,12 @@ class StaticBatch {
         // World-space vertices, material colour x tint x vertex colour baked
         // in; empty again once the renderer has uploaded them.
         std::vector<GpuVertex> vertices;
-        std::vector<std::uint32_t> indices;
+        std::vector<std::uint32_t> indices;  // triangles, highest lowest corner first
+        // Each triangle's lowest corner (world y), in the order of `indices`
+        // (so not increasing); kept after the upload. Those at or above a
+        // height are the first TrianglesAbove(height).
+        std::vector<float> lowest;
+        std::size_t TrianglesAbove(float height) const;
         std::size_t vertexCount = 0;        // of the last build, kept after the upload
         std::size_t indexCount = 0;         // likewise
         std::uint64_t version = 0;          // a new value with every rebuild
@@ -113,6 +118,7 @@ class StaticBatch {
     void Join(Entry& e);
     void Leave(Entry& e);
     void Rebuild(Chunk& c);
+    static void SortTriangles(Chunk& c);
     void ListChunks();
 
     Settings settings;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,15 @@ MeshPtr BoxMesh(Color vertexColor = Color(1.f)) {
 
 glm::mat4 At(glm::vec3 p) {
     return glm::translate(glm::mat4(1.f), p);
+}
+
+// The triangles of an index list, in a fixed order, to compare as sets.
+std::vector<std::array<std::uint32_t, 3>> Triangles(const std::vector<std::uint32_t>& indices) {
+    std::vector<std::array<std::uint32_t, 3>> t;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+        t.push_back({indices[i], indices[i + 1], indices[i + 2]});
+    std::sort(t.begin(), t.end());
+    return t;
 }
 
 class StaticBatchTest : public ::testing::Test {
@@ -219,7 +230,7 @@ TEST_F(StaticBatchTest, AChunkHoldsItsMembersInWorldSpaceWithTheirTint) {
     const StaticBatch::Chunk& c = *batch.Chunks()[0];
     const engine::Mesh& m = *things[0].mesh;
     ASSERT_EQ(c.vertices.size(), m.positions.size());
-    ASSERT_EQ(c.indices, m.indices);
+    ASSERT_EQ(Triangles(c.indices), Triangles(m.indices));
     for (std::size_t i = 0; i < m.positions.size(); ++i) {
         const glm::vec3 p = glm::vec3(model * glm::vec4(m.positions[i], 1.f));
         const glm::vec3 n = glm::normalize(glm::vec3(model * glm::vec4(m.normals[i], 0.f)));
@@ -237,6 +248,31 @@ TEST_F(StaticBatchTest, TallThingsComeFirstInAChunkSoTheyHideTheGroundEarly) {
     ASSERT_EQ(c.vertices.size(), 48u);
     EXPECT_GT(c.vertices[0].position.y, 0.49f);
     EXPECT_LT(c.vertices[47].position.y, 0.51f);
+}
+
+// The triangles reaching under a height (the sea's) are a tail of the
+// chunk's list, so everything above it can be drawn without blending.
+TEST_F(StaticBatchTest, TrianglesReachingUnderAHeightAreATailOfTheChunk) {
+    things.push_back({1, BoxMesh(), At({1.f, -0.8f, 1.f})});  // a tile, its foot in the sea
+    things.push_back({2, BoxMesh(), At({1.5f, 0.2f, 1.f})});  // a hut on it
+    Settle();
+    const StaticBatch::Chunk& c = *batch.Chunks().at(0);
+    ASSERT_EQ(c.lowest.size(), c.indices.size() / 3);
+    for (const float sea : {-2.f, -1.31f, -1.f, -0.3f, 0.f, 0.69f, 1.f}) {
+        SCOPED_TRACE(sea);
+        const std::size_t above = c.TrianglesAbove(sea);
+        for (std::size_t t = 0; t < c.lowest.size(); ++t) {
+            float low = 1e9f;
+            for (int k = 0; k < 3; ++k)
+                low = std::min(
+                    low, c.vertices[c.indices[t * 3 + static_cast<std::size_t>(k)]].position.y);
+            EXPECT_EQ(c.lowest[t], low) << t;
+            EXPECT_EQ(t < above, low >= sea) << t;
+        }
+    }
+    EXPECT_EQ(c.TrianglesAbove(-1.31f), c.lowest.size());  // nothing reaches under the tile's foot
+    EXPECT_EQ(c.TrianglesAbove(0.71f), 0u);                // everything reaches under the hut's top
+    EXPECT_EQ(c.TrianglesAbove(0.69f), 2u);                // but its top's two triangles
 }
 
 TEST_F(StaticBatchTest, AMeshWhoseArraysDisagreeIsNeverBaked) {
