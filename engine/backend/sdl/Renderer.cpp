@@ -371,12 +371,13 @@ Renderer::Shown Renderer::DrawStatic(std::uint32_t cullingMask) {
             ++stats.chunksCulled;
             continue;
         }
-        visibleChunks.emplace_back(glm::distance(c->bounds.center, view.eye), c);
+        visibleChunks.push_back(
+            {glm::distance(c->bounds.center, view.eye), c, !c->DownFacesAway(view.eye)});
     }
     if (visibleChunks.empty())
         return shown;
     std::sort(visibleChunks.begin(), visibleChunks.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+              [](const VisibleChunk& a, const VisibleChunk& b) { return a.distance < b.distance; });
     UseLit(litPlain);
     const glm::mat4 identity(1.f);
     const glm::mat3 normalIdentity(1.f);
@@ -384,9 +385,11 @@ Renderer::Shown Renderer::DrawStatic(std::uint32_t cullingMask) {
     glUniformMatrix4fv(litPlain.model, 1, GL_FALSE, glm::value_ptr(identity));
     glUniformMatrix3fv(litPlain.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
     glUniform4fv(litPlain.color, 1, glm::value_ptr(white));
-    // What stands above the sea covers what is under it: drawn unblended,
-    // which spares the rasteriser reading the frame back under most of
-    // the island. Then what reaches under it, blended into the water.
+    // Each part of a chunk (facing up or sideways; facing down, left out
+    // while it all faces away from the eye) is split at the sea: what
+    // stands above it covers what is under it, and is drawn unblended,
+    // which spares the rasteriser reading the frame back under most of the
+    // island. Then what reaches under it, blended into the water.
     auto draw = [&](const StaticBatch::Chunk& c, std::size_t first, std::size_t end) {
         if (end <= first)
             return;
@@ -395,17 +398,27 @@ Renderer::Shown Renderer::DrawStatic(std::uint32_t cullingMask) {
                        reinterpret_cast<const void*>(first * 3 * sizeof(std::uint32_t)));
         ++stats.meshDraws;
     };
+    auto eachPart = [&](auto&& drawPart) {
+        for (const VisibleChunk& v : visibleChunks) {
+            const StaticBatch::Chunk& c = *v.chunk;
+            drawPart(c, 0, c.facingDown);
+            if (v.facingDown)
+                drawPart(c, c.facingDown, static_cast<std::size_t>(c.gpu.indexCount) / 3);
+        }
+    };
     UnderwaterBlend(false);
-    for (const auto& [distance, c] : visibleChunks) {
-        draw(*c, 0, c->TrianglesAbove(seaLevelForLit));
-        ++stats.chunksDrawn;
-        shown.meshes += static_cast<int>(c->members.size());
-        shown.vertices += c->vertexCount;
-    }
+    eachPart([&](const StaticBatch::Chunk& c, std::size_t first, std::size_t end) {
+        draw(c, first, first + c.TrianglesAbove(seaLevelForLit, first, end));
+    });
     UnderwaterBlend(true);
-    for (const auto& [distance, c] : visibleChunks)
-        draw(*c, c->TrianglesAbove(seaLevelForLit),
-             static_cast<std::size_t>(c->gpu.indexCount) / 3);
+    eachPart([&](const StaticBatch::Chunk& c, std::size_t first, std::size_t end) {
+        draw(c, first + c.TrianglesAbove(seaLevelForLit, first, end), end);
+    });
+    for (const VisibleChunk& v : visibleChunks) {
+        ++stats.chunksDrawn;
+        shown.meshes += static_cast<int>(v.chunk->members.size());
+        shown.vertices += v.chunk->vertexCount;
+    }
     UnderwaterBlend(false);
     glBindVertexArray(0);
     stats.meshesDrawn += shown.meshes;

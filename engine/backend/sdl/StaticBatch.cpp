@@ -17,10 +17,18 @@ bool StaticBatch::Batchable(const Mesh& m) {
     return std::all_of(m.indices.begin(), m.indices.end(), [n](std::uint32_t i) { return i < n; });
 }
 
-std::size_t StaticBatch::Chunk::TrianglesAbove(float height) const {
+std::size_t StaticBatch::Chunk::TrianglesAbove(float height, std::size_t first,
+                                               std::size_t end) const {
+    const auto from = lowest.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto to = lowest.begin() + static_cast<std::ptrdiff_t>(end);
     return static_cast<std::size_t>(
-        std::partition_point(lowest.begin(), lowest.end(), [=](float y) { return y >= height; }) -
-        lowest.begin());
+        std::partition_point(from, to, [=](float y) { return y >= height; }) - from);
+}
+
+bool StaticBatch::Chunk::DownFacesAway(const glm::vec3& eye) const {
+    return std::all_of(downPlanes.begin(), downPlanes.end(), [&](const glm::vec4& p) {
+        return glm::dot(glm::vec3(p), eye) + p.w <= 0.f;
+    });
 }
 
 void StaticBatch::Begin() {
@@ -154,27 +162,49 @@ std::size_t StaticBatch::Members() const {
     return n;
 }
 
-// The chunk's triangles by their lowest corner, highest first; ties keep
-// the members' order. What stands on a tile still comes before the tile's
-// top, and those that reach under a height (the sea's) are a tail of the
-// list, so the renderer blends only those into the water.
+// The chunk's triangles facing up or sideways, then those facing down (an
+// outward normal, by their winding, pointing more than 45 degrees below
+// the horizon); each part by its triangles' lowest corner, highest first,
+// ties in the members' order. What stands on a tile still comes before the
+// tile's top; those that reach under a height (the sea's) are a tail of
+// their part, so the renderer blends only those into the water; and the
+// part facing down, which a camera looking down on the island culls
+// anyway, is left out while every triangle of it faces away.
 void StaticBatch::SortTriangles(Chunk& c) {
     const std::size_t n = c.indices.size() / 3;
     std::vector<float> low(n);
-    for (std::size_t t = 0; t < n; ++t)
-        low[t] = std::min({c.vertices[c.indices[t * 3]].position.y,
-                           c.vertices[c.indices[t * 3 + 1]].position.y,
-                           c.vertices[c.indices[t * 3 + 2]].position.y});
+    std::vector<glm::vec4> plane(n);
+    std::vector<char> down(n);
+    for (std::size_t t = 0; t < n; ++t) {
+        const glm::vec3& a = c.vertices[c.indices[t * 3]].position;
+        const glm::vec3& b = c.vertices[c.indices[t * 3 + 1]].position;
+        const glm::vec3& d = c.vertices[c.indices[t * 3 + 2]].position;
+        low[t] = std::min({a.y, b.y, d.y});
+        // The outward side, as the faceted meshes' normals are worked out.
+        const glm::vec3 normal = glm::cross(b - a, d - a);
+        plane[t] = glm::vec4(normal, -glm::dot(normal, a));
+        down[t] = normal.y < -0.7071f * glm::length(normal);
+    }
     std::vector<std::uint32_t> order(n);
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return low[a] > low[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+        if (down[x] != down[y])
+            return down[y] != 0;
+        return low[x] > low[y];
+    });
     std::vector<std::uint32_t> sorted(c.indices.size());
     c.lowest.resize(n);
+    c.downPlanes.clear();
+    c.facingDown = n;
     for (std::size_t i = 0; i < n; ++i) {
-        std::copy_n(c.indices.begin() + static_cast<std::ptrdiff_t>(order[i] * 3), 3,
+        const std::uint32_t t = order[i];
+        std::copy_n(c.indices.begin() + static_cast<std::ptrdiff_t>(t * 3), 3,
                     sorted.begin() + static_cast<std::ptrdiff_t>(i * 3));
-        c.lowest[i] = low[order[i]];
+        c.lowest[i] = low[t];
+        if (down[t]) {
+            c.facingDown = std::min(c.facingDown, i);
+            c.downPlanes.push_back(plane[t]);
+        }
     }
     c.indices.swap(sorted);
 }

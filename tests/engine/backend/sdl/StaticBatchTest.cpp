@@ -250,29 +250,54 @@ TEST_F(StaticBatchTest, TallThingsComeFirstInAChunkSoTheyHideTheGroundEarly) {
     EXPECT_LT(c.vertices[47].position.y, 0.51f);
 }
 
-// The triangles reaching under a height (the sea's) are a tail of the
-// chunk's list, so everything above it can be drawn without blending.
-TEST_F(StaticBatchTest, TrianglesReachingUnderAHeightAreATailOfTheChunk) {
+// A chunk's triangles come in two parts, those facing up or sideways and
+// those facing down (the boxes' bottoms); in each, the triangles reaching
+// under a height (the sea's) are a tail, so everything above it can be
+// drawn without blending.
+TEST_F(StaticBatchTest, TrianglesFacingDownAndThoseReachingUnderAHeightAreTailsOfTheChunk) {
     things.push_back({1, BoxMesh(), At({1.f, -0.8f, 1.f})});  // a tile, its foot in the sea
     things.push_back({2, BoxMesh(), At({1.5f, 0.2f, 1.f})});  // a hut on it
     Settle();
     const StaticBatch::Chunk& c = *batch.Chunks().at(0);
-    ASSERT_EQ(c.lowest.size(), c.indices.size() / 3);
+    const std::size_t n = c.indices.size() / 3;
+    ASSERT_EQ(c.lowest.size(), n);
+    ASSERT_EQ(c.facingDown, n - 4);  // two bottoms of two triangles
+    ASSERT_EQ(c.downPlanes.size(), 4u);
+    auto corner = [&](std::size_t t, int k) {
+        return c.vertices[c.indices[t * 3 + static_cast<std::size_t>(k)]].position;
+    };
+    for (std::size_t t = 0; t < n; ++t) {
+        const glm::vec3 a = corner(t, 0), b = corner(t, 1), d = corner(t, 2);
+        EXPECT_EQ(c.lowest[t], std::min({a.y, b.y, d.y})) << t;
+        // Only the bottoms: the sides' outward sides are level.
+        EXPECT_EQ(t >= c.facingDown, glm::cross(b - a, d - a).y < -1e-6f) << t;
+    }
     for (const float sea : {-2.f, -1.31f, -1.f, -0.3f, 0.f, 0.69f, 1.f}) {
         SCOPED_TRACE(sea);
-        const std::size_t above = c.TrianglesAbove(sea);
-        for (std::size_t t = 0; t < c.lowest.size(); ++t) {
-            float low = 1e9f;
-            for (int k = 0; k < 3; ++k)
-                low = std::min(
-                    low, c.vertices[c.indices[t * 3 + static_cast<std::size_t>(k)]].position.y);
-            EXPECT_EQ(c.lowest[t], low) << t;
-            EXPECT_EQ(t < above, low >= sea) << t;
+        for (const auto& [first, end] : {std::pair<std::size_t, std::size_t>{0, c.facingDown},
+                                         std::pair<std::size_t, std::size_t>{c.facingDown, n}}) {
+            const std::size_t above = c.TrianglesAbove(sea, first, end);
+            for (std::size_t t = first; t < end; ++t)
+                EXPECT_EQ(t < first + above, c.lowest[t] >= sea) << t;
         }
     }
-    EXPECT_EQ(c.TrianglesAbove(-1.31f), c.lowest.size());  // nothing reaches under the tile's foot
-    EXPECT_EQ(c.TrianglesAbove(0.71f), 0u);                // everything reaches under the hut's top
-    EXPECT_EQ(c.TrianglesAbove(0.69f), 2u);                // but its top's two triangles
+    EXPECT_EQ(c.TrianglesAbove(-1.31f, 0, n), n);  // nothing reaches under the tile's foot
+    EXPECT_EQ(c.TrianglesAbove(0.71f, 0, c.facingDown), 0u);
+    EXPECT_EQ(c.TrianglesAbove(0.69f, 0, c.facingDown), 2u);   // the hut's top
+    EXPECT_EQ(c.TrianglesAbove(-0.31f, c.facingDown, n), 2u);  // the hut's bottom
+}
+
+// Seen from above, every underside turns its back on the eye; from below
+// (or level with the tile's foot, off to the side) some do not.
+TEST_F(StaticBatchTest, TheUndersidesFaceAwayFromAnEyeAboveThem) {
+    things.push_back({1, BoxMesh(), At({1.f, -0.8f, 1.f})});
+    things.push_back({2, BoxMesh(), At({1.5f, 0.2f, 1.f})});
+    Settle();
+    const StaticBatch::Chunk& c = *batch.Chunks().at(0);
+    EXPECT_TRUE(c.DownFacesAway({1.f, 20.f, -15.f}));
+    EXPECT_TRUE(c.DownFacesAway({40.f, 2.f, 1.f}));
+    EXPECT_FALSE(c.DownFacesAway({1.f, -5.f, 1.f}));
+    EXPECT_FALSE(c.DownFacesAway({1.5f, -0.5f, 1.f}));  // under the hut, above the tile
 }
 
 TEST_F(StaticBatchTest, AMeshWhoseArraysDisagreeIsNeverBaked) {
