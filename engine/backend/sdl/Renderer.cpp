@@ -812,15 +812,17 @@ void Renderer::DrawSeaBody(float seaLevel) {
     DrawSeaBlocks(center, seaLevel);
     if (shallow.vao && shallow.indexCount > 0) {
         glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         SetSeaUniforms(shallowShader, seaLevel);
         shallowShader.Set("u_shallowTint", lighting.shore);
-        shallowShader.Set("u_seaColor", lighting.sea);
         shallowShader.Set("u_reach", CoastField::shallowReach);
         glBindVertexArray(shallow.vao);
         glDrawElements(GL_TRIANGLES, shallow.indexCount, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         ++stats.meshDraws;
         stats.coastTriangles += shallow.indexCount / 3;
+        glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
     }
 }

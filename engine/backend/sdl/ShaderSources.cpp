@@ -140,22 +140,16 @@ void main() {
 }
 )";
 
-// Drawn over the calm water alone (its colour fading into the haze as the
-// sea's is), so it mixes the two itself instead of blending: the
-// rasteriser need not read the frame back.
 const char* const shallowFragment = R"(
 in float v_distance;
 in float v_clear;
 uniform vec3 u_shallowTint;
-uniform vec3 u_seaColor;
-uniform vec3 u_fogColor;
 uniform float u_reach;
 layout(location = 0) out vec4 o_color;
 void main() {
     float shallow = 1.0 - smoothstep(0.0, u_reach, v_distance);
     float a = shallow * shallow * 0.75 * v_clear;
-    vec3 sea = mix(u_fogColor, u_seaColor, v_clear);
-    o_color = vec4(mix(sea, u_shallowTint, a), 1.0);
+    o_color = vec4(u_shallowTint * a, a);
 }
 )";
 
