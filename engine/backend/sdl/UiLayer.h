@@ -76,13 +76,17 @@ class UiLayer {
         std::vector<glm::ivec4> cover;
         std::size_t coverPixels = 0;
         unsigned coverVbo = 0, coverVao = 0;
-        int coverVertices = 0;
+        int coverVertices = 0;            // of its see-through tiles, first in the buffer
+        std::size_t seeThroughRects = 0;  // cover's first ones; the opaque ones follow
     };
     static bool Same(const Quads& a, std::size_t atA, const Quads& b, std::size_t atB,
                      std::size_t count);
     bool Draw(Picture& p, SpriteBatch& batch, std::size_t first, unsigned framebuffer);
     void FindCover(Picture& p);
-    void Composite(const Picture& p);
+    void Classify(int tilesAcross, int tilesUp);
+    void AddRectangles(Picture& p, int tilesAcross, int tilesUp, std::uint8_t kind);
+    static constexpr std::uint8_t see = 1, opaque = 2;  // what a touched tile holds
+    void Composite(const Picture& p, unsigned framebuffer);
     void Free(Picture& p);
 
     Shader shader;
@@ -95,6 +99,8 @@ class UiLayer {
     Quads now, last;  // this pass's and the one before's
     std::vector<float> coverScratch;
     std::vector<std::uint8_t> tiles;
+    std::vector<std::uint8_t> pixels;  // a picture read back, to classify its tiles
+    std::vector<glm::ivec4> rects;     // scratch
     int redrawn = 0, reused = 0;
     bool warned = false;  // that the pictures cannot be made, once
     std::size_t quadsDrawn = 0;

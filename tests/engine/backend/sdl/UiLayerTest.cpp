@@ -209,3 +209,37 @@ TEST_F(UiLayerTest, AnInvisibleImageOverTheWholeScreenAddsNothingToLayOver) {
     ExpectAsStraight(with, without);
     ExpectAsStraight(with, Straight());
 }
+
+// A picture is laid over only where it holds something: a clear sprite on
+// a visible quad adds nothing to lay over, and an opaque panel replaces
+// what is under it exactly as blending it would.
+TEST_F(UiLayerTest, OnlyTilesThePicturesHoldSomethingInAreLaidOver) {
+    Shoot();
+    Shoot();
+    Shoot();
+    const std::size_t laid = Stats().uiPixelsLaid;
+
+    auto clear = std::make_shared<engine::Sprite>();
+    clear->width = clear->height = 2;
+    clear->SetPixels(std::vector<std::uint8_t>(16, 0));
+    Panel(top->Parent(), {0.f, 0.3f}, {1.f, 0.6f}, {1.f, 1.f, 1.f, 1.f})
+        ->gameObject()
+        .GetComponent<engine::Image>()
+        ->SetSprite(clear);
+    Step(1);
+    Shoot();
+    Shoot();
+    const Picture withClear = Shoot();
+    EXPECT_EQ(Stats().uiReused, 1);
+    EXPECT_EQ(Stats().uiPixelsLaid, laid);
+    ExpectAsStraight(withClear, Straight());
+
+    Panel(top->Parent(), {0.2f, 0.25f}, {0.8f, 0.3f}, {0.3f, 0.5f, 0.9f, 1.f});  // opaque
+    Step(1);
+    Shoot();
+    Shoot();
+    const Picture withOpaque = Shoot();
+    EXPECT_EQ(Stats().uiReused, 1);
+    EXPECT_GT(Stats().uiPixelsLaid, laid);
+    ExpectAsStraight(withOpaque, Straight());
+}
