@@ -291,9 +291,10 @@ int main(int argc, char** argv) {
         st.meshesMerged, st.meshesCulled, st.seaTriangles, st.coastTriangles, st.meshDraws,
         st.batchDraws, st.particles, st.layersReused ? ", static layer reused" : "");
     std::printf(
-        "UI: %d kept pictures laid over and %zu quads drawn in the last frame, %d pictures drawn "
-        "again in %d frames\n",
-        st.uiReused, st.uiQuadsDrawn, uiRedraws, frames);
+        "UI: %d kept pictures laid over (%.2f frames' worth of pixels) and %zu quads drawn in the "
+        "last frame, %d pictures drawn again in %d frames\n",
+        st.uiReused, static_cast<double>(st.uiPixelsLaid) / (static_cast<double>(width) * height),
+        st.uiQuadsDrawn, uiRedraws, frames);
     std::printf("logic   median %6.3f ms  p99 %6.3f ms\n", Percentile(logicMs, 0.5),
                 Percentile(logicMs, 0.99));
     std::printf("render  median %6.2f ms  p99 %6.2f ms\n", Percentile(renderMs, 0.5),

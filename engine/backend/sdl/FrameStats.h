@@ -24,6 +24,7 @@ struct FrameStats {
     int uiRedrawn = 0;             // the screen-space UI's kept pictures drawn again
     int uiReused = 0;              // those laid over as they were
     std::size_t uiQuadsDrawn = 0;  // screen-space UI quads drawn straight into the frame
+    std::size_t uiPixelsLaid = 0;  // pixels the kept pictures were laid over (counted per picture)
 };
 
 }  // namespace engine::sdl

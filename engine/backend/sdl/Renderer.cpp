@@ -371,12 +371,13 @@ Renderer::Shown Renderer::DrawStatic(std::uint32_t cullingMask) {
             ++stats.chunksCulled;
             continue;
         }
-        visibleChunks.emplace_back(glm::distance(c->bounds.center, view.eye), c);
+        visibleChunks.push_back(
+            {glm::distance(c->bounds.center, view.eye), c, !c->DownFacesAway(view.eye)});
     }
     if (visibleChunks.empty())
         return shown;
     std::sort(visibleChunks.begin(), visibleChunks.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+              [](const VisibleChunk& a, const VisibleChunk& b) { return a.distance < b.distance; });
     UseLit(litPlain);
     const glm::mat4 identity(1.f);
     const glm::mat3 normalIdentity(1.f);
@@ -384,14 +385,41 @@ Renderer::Shown Renderer::DrawStatic(std::uint32_t cullingMask) {
     glUniformMatrix4fv(litPlain.model, 1, GL_FALSE, glm::value_ptr(identity));
     glUniformMatrix3fv(litPlain.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalIdentity));
     glUniform4fv(litPlain.color, 1, glm::value_ptr(white));
-    for (const auto& [distance, c] : visibleChunks) {
-        glBindVertexArray(c->gpu.vao);
-        glDrawElements(GL_TRIANGLES, c->gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    // Each part of a chunk (facing up or sideways; facing down, left out
+    // while it all faces away from the eye) is split at the sea: what
+    // stands above it covers what is under it, and is drawn unblended,
+    // which spares the rasteriser reading the frame back under most of the
+    // island. Then what reaches under it, blended into the water.
+    auto draw = [&](const StaticBatch::Chunk& c, std::size_t first, std::size_t end) {
+        if (end <= first)
+            return;
+        glBindVertexArray(c.gpu.vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 3), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * 3 * sizeof(std::uint32_t)));
         ++stats.meshDraws;
+    };
+    auto eachPart = [&](auto&& drawPart) {
+        for (const VisibleChunk& v : visibleChunks) {
+            const StaticBatch::Chunk& c = *v.chunk;
+            drawPart(c, 0, c.facingDown);
+            if (v.facingDown)
+                drawPart(c, c.facingDown, static_cast<std::size_t>(c.gpu.indexCount) / 3);
+        }
+    };
+    UnderwaterBlend(false);
+    eachPart([&](const StaticBatch::Chunk& c, std::size_t first, std::size_t end) {
+        draw(c, first, first + c.TrianglesAbove(seaLevelForLit, first, end));
+    });
+    UnderwaterBlend(true);
+    eachPart([&](const StaticBatch::Chunk& c, std::size_t first, std::size_t end) {
+        draw(c, first + c.TrianglesAbove(seaLevelForLit, first, end), end);
+    });
+    for (const VisibleChunk& v : visibleChunks) {
         ++stats.chunksDrawn;
-        shown.meshes += static_cast<int>(c->members.size());
-        shown.vertices += c->vertexCount;
+        shown.meshes += static_cast<int>(v.chunk->members.size());
+        shown.vertices += v.chunk->vertexCount;
     }
+    UnderwaterBlend(false);
     glBindVertexArray(0);
     stats.meshesDrawn += shown.meshes;
     stats.meshesBatched += shown.meshes;
@@ -446,10 +474,7 @@ Renderer::Shown Renderer::DrawStillPart(std::uint32_t cullingMask, bool drawSea,
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
     }
-    UnderwaterBlend(drawSea);
-    const Shown shown = DrawStatic(cullingMask);
-    glDisable(GL_BLEND);
-    return shown;
+    return DrawStatic(cullingMask);
 }
 
 // The world camera's still part: drawn, or, while the camera, the light,
@@ -1044,6 +1069,7 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
         stats.uiRedrawn += layer.Redrawn();
         stats.uiReused += layer.Reused();
         stats.uiQuadsDrawn += layer.QuadsDrawn();
+        stats.uiPixelsLaid += layer.PixelsLaid();
     };
     ui.DrawScreenLayers(batch, font, cache, width, height);
     endUi(uiLayer);

@@ -221,7 +221,12 @@ class Renderer {
     // Per-frame scratch, kept to avoid allocating every frame.
     std::vector<Camera*> cameras;
     std::vector<Item> items;
-    std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks;
+    struct VisibleChunk {
+        float distance;
+        const StaticBatch::Chunk* chunk;
+        bool facingDown;  // its triangles facing down are drawn (some face the eye)
+    };
+    std::vector<VisibleChunk> visibleChunks;
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> opaqueUnder;  // opaque ones reaching under the sea
     std::vector<Transparent> transparent;

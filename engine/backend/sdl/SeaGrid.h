@@ -20,7 +20,10 @@ struct SeaGrid {
     static constexpr int coarse = 16;                  // growing cells beyond them, each side
     static constexpr int cells = 2 * (fine + coarse);  // along each side
     static constexpr float growth = 1.2f;
-    static constexpr int blockCells = 4;  // cells along a block's side
+    // Cells along a block's side. Single cells: the far ones are large, and a
+    // frame draws only those that reach into the haze (the rest of the water
+    // is the frame's clear colour), in a run per row.
+    static constexpr int blockCells = 1;
     static constexpr int blocksPerSide = cells / blockCells;
     static_assert(cells % blockCells == 0);
 

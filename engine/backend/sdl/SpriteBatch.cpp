@@ -105,6 +105,8 @@ void SpriteBatch::Quad(const glm::vec3 (&c)[4], const glm::vec2& uv0, const glm:
 
 void SpriteBatch::Quad(const glm::vec3 (&c)[4], const glm::vec2& uv0, const glm::vec2& uv1,
                        const Color& top, const Color& bottom) {
+    if (top.a == 0.f && bottom.a == 0.f)
+        return;  // it would change no pixel
     if (vertices.size() / 4 >= maxQuads) {
         // More than one upload can index: draw what there is and go on.
         Draw();
@@ -118,6 +120,8 @@ void SpriteBatch::Quad(const glm::vec3 (&c)[4], const glm::vec2& uv0, const glm:
 }
 
 void SpriteBatch::Triangle(const glm::vec3 (&p)[3], const glm::vec2 (&uv)[3], const Color (&c)[3]) {
+    if (c[0].a == 0.f && c[1].a == 0.f && c[2].a == 0.f)
+        return;  // it would change no pixel
     if (vertices.size() / 4 >= maxQuads) {
         Draw();
         flushed = true;

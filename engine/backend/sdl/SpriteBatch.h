@@ -20,6 +20,9 @@ namespace engine::sdl {
 // the quads of a pass (Begin to End) are uploaded at once at End, since a
 // software rasteriser pays dearly for every draw and buffer update.
 // Colours are straight alpha; textures are premultiplied (GlResourceCache).
+// A quad whose corners all have alpha 0 draws nothing (the colour is
+// premultiplied by it) and is left out: the invisible full-screen images
+// that catch touches would otherwise be shaded over every pixel of the frame.
 class SpriteBatch {
   public:
     enum class Mode { Picture = 0, Glyph = 1 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -14,6 +15,20 @@ bool StaticBatch::Batchable(const Mesh& m) {
         (!m.colors.empty() && m.colors.size() != n) || (!m.uvs.empty() && m.uvs.size() != n))
         return false;
     return std::all_of(m.indices.begin(), m.indices.end(), [n](std::uint32_t i) { return i < n; });
+}
+
+std::size_t StaticBatch::Chunk::TrianglesAbove(float height, std::size_t first,
+                                               std::size_t end) const {
+    const auto from = lowest.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto to = lowest.begin() + static_cast<std::ptrdiff_t>(end);
+    return static_cast<std::size_t>(
+        std::partition_point(from, to, [=](float y) { return y >= height; }) - from);
+}
+
+bool StaticBatch::Chunk::DownFacesAway(const glm::vec3& eye) const {
+    return std::all_of(downPlanes.begin(), downPlanes.end(), [&](const glm::vec4& p) {
+        return glm::dot(glm::vec3(p), eye) + p.w <= 0.f;
+    });
 }
 
 void StaticBatch::Begin() {
@@ -147,6 +162,53 @@ std::size_t StaticBatch::Members() const {
     return n;
 }
 
+// The chunk's triangles facing up or sideways, then those facing down (an
+// outward normal, by their winding, pointing more than 45 degrees below
+// the horizon); each part by its triangles' lowest corner, highest first,
+// ties in the members' order. What stands on a tile still comes before the
+// tile's top; those that reach under a height (the sea's) are a tail of
+// their part, so the renderer blends only those into the water; and the
+// part facing down, which a camera looking down on the island culls
+// anyway, is left out while every triangle of it faces away.
+void StaticBatch::SortTriangles(Chunk& c) {
+    const std::size_t n = c.indices.size() / 3;
+    std::vector<float> low(n);
+    std::vector<glm::vec4> plane(n);
+    std::vector<char> down(n);
+    for (std::size_t t = 0; t < n; ++t) {
+        const glm::vec3& a = c.vertices[c.indices[t * 3]].position;
+        const glm::vec3& b = c.vertices[c.indices[t * 3 + 1]].position;
+        const glm::vec3& d = c.vertices[c.indices[t * 3 + 2]].position;
+        low[t] = std::min({a.y, b.y, d.y});
+        // The outward side, as the faceted meshes' normals are worked out.
+        const glm::vec3 normal = glm::cross(b - a, d - a);
+        plane[t] = glm::vec4(normal, -glm::dot(normal, a));
+        down[t] = normal.y < -0.7071f * glm::length(normal);
+    }
+    std::vector<std::uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+        if (down[x] != down[y])
+            return down[y] != 0;
+        return low[x] > low[y];
+    });
+    std::vector<std::uint32_t> sorted(c.indices.size());
+    c.lowest.resize(n);
+    c.downPlanes.clear();
+    c.facingDown = n;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t t = order[i];
+        std::copy_n(c.indices.begin() + static_cast<std::ptrdiff_t>(t * 3), 3,
+                    sorted.begin() + static_cast<std::ptrdiff_t>(i * 3));
+        c.lowest[i] = low[t];
+        if (down[t]) {
+            c.facingDown = std::min(c.facingDown, i);
+            c.downPlanes.push_back(plane[t]);
+        }
+    }
+    c.indices.swap(sorted);
+}
+
 // Tall things first: the camera looks down on the island, so what stands on
 // a tile hides part of it, and the depth test then skips those pixels of
 // the tile. Ties go by place, so the order is the same in every run.
@@ -183,6 +245,7 @@ void StaticBatch::Rebuild(Chunk& c) {
             c.bounds.Encapsulate(e->bounds);
         first = false;
     }
+    SortTriangles(c);
     c.vertexCount = c.vertices.size();
     c.indexCount = c.indices.size();
     ++c.version;

@@ -9,6 +9,8 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/backend/sdl/GlResourceCache.h"
 #include "engine/object/Color.h"
@@ -49,7 +51,23 @@ class StaticBatch {
         // World-space vertices, material colour x tint x vertex colour baked
         // in; empty again once the renderer has uploaded them.
         std::vector<GpuVertex> vertices;
+        // The triangles facing up or sideways, then those facing down (from
+        // `facingDown` on); each part highest lowest corner first.
         std::vector<std::uint32_t> indices;
+        // Each triangle's lowest corner (world y), in the order of `indices`
+        // (so not increasing within a part); kept after the upload.
+        std::vector<float> lowest;
+        std::size_t facingDown = 0;
+        // The planes of those facing down (outward normal, offset), kept
+        // after the upload.
+        std::vector<glm::vec4> downPlanes;
+        // Of the triangles [first, end) of one part, how many at its start
+        // lie wholly at or above `height` (the rest reach under it).
+        std::size_t TrianglesAbove(float height, std::size_t first, std::size_t end) const;
+        // Whether every triangle facing down turns its back on `eye`, so
+        // back-face culling would drop them all: seen from above, the
+        // undersides of the land and what stands on it.
+        bool DownFacesAway(const glm::vec3& eye) const;
         std::size_t vertexCount = 0;        // of the last build, kept after the upload
         std::size_t indexCount = 0;         // likewise
         std::uint64_t version = 0;          // a new value with every rebuild
@@ -113,6 +131,7 @@ class StaticBatch {
     void Join(Entry& e);
     void Leave(Entry& e);
     void Rebuild(Chunk& c);
+    static void SortTriangles(Chunk& c);
     void ListChunks();
 
     Settings settings;

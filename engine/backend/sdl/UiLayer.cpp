@@ -64,10 +64,10 @@ bool UiLayer::Same(const Quads& a, std::size_t atA, const Quads& b, std::size_t 
 }
 
 // The tiles any of the picture's quads may touch (its corners' box a pixel
-// wider, within its scissor), merged into rectangles that do not overlap:
-// rows of touched tiles, a row's run joining the rectangle above it when it
-// spans the same tiles. Outside them the picture is clear, so laying it
-// over there would change nothing.
+// wider, within its scissor), less those it left clear, as rectangles: the
+// see-through tiles', then the opaque ones'. Outside them the picture is
+// clear, so laying it over there would change nothing. Needs the picture
+// bound: it is read back (once per drawing of it, which is rare).
 void UiLayer::FindCover(Picture& p) {
     p.cover.clear();
     const int tw = (width + tile - 1) / tile, th = (height + tile - 1) / tile;
@@ -107,53 +107,17 @@ void UiLayer::FindCover(Picture& p) {
         const int ty1 = (static_cast<int>(y1) - 1) / tile;
         for (int ty = ty0; ty <= ty1; ++ty)
             std::fill_n(tiles.begin() + static_cast<std::ptrdiff_t>(ty * tw + tx0), tx1 - tx0 + 1,
-                        std::uint8_t{1});
+                        see);
     }
-    // Rectangles in tiles (x, y, width, height); those that reached the row
-    // above, and so may grow into this one, are from `open` on.
-    std::vector<glm::ivec4>& cover = p.cover;
-    std::size_t open = 0;
-    for (int ty = 0; ty < th; ++ty) {
-        const std::size_t rowStart = cover.size();
-        for (int tx = 0; tx < tw;) {
-            if (!tiles[static_cast<std::size_t>(ty * tw + tx)]) {
-                ++tx;
-                continue;
-            }
-            int end = tx;
-            while (end < tw && tiles[static_cast<std::size_t>(ty * tw + end)])
-                ++end;
-            bool joined = false;
-            for (std::size_t i = open; i < rowStart; ++i) {
-                glm::ivec4& c = cover[i];
-                if (c.x == tx && c.z == end - tx && c.y + c.w == ty) {
-                    ++c.w;
-                    joined = true;
-                    break;
-                }
-            }
-            if (!joined)
-                cover.push_back({tx, ty, end - tx, 1});
-            tx = end;
-        }
-        const auto reaches = [ty](const glm::ivec4& c) { return c.y + c.w == ty + 1; };
-        const auto first = cover.begin() + static_cast<std::ptrdiff_t>(open);
-        open += static_cast<std::size_t>(
-            std::stable_partition(first, cover.end(),
-                                  [&](const glm::ivec4& c) { return !reaches(c); }) -
-            first);
-    }
+    Classify(tw, th);
     coverScratch.clear();
-    for (glm::ivec4& c : cover) {
-        const int x0 = c.x * tile, y0 = c.y * tile;
-        const int x1 = std::min((c.x + c.z) * tile, width);
-        const int y1 = std::min((c.y + c.w) * tile, height);
-        c = {x0, y0, x1 - x0, y1 - y0};
-        const float fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0);
-        const float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
-        const float quad[12] = {fx0, fy0, fx1, fy0, fx1, fy1, fx0, fy0, fx1, fy1, fx0, fy1};
-        coverScratch.insert(coverScratch.end(), std::begin(quad), std::end(quad));
-    }
+    p.coverPixels = 0;
+    p.cover.clear();
+    AddRectangles(p, tw, th, see);
+    p.coverVertices = static_cast<int>(coverScratch.size() / 2);
+    p.seeThroughRects = p.cover.size();
+    AddRectangles(p, tw, th, opaque);
+    coverScratch.resize(static_cast<std::size_t>(p.coverVertices) * 2);
     if (!p.coverVao) {
         glGenVertexArrays(1, &p.coverVao);
         glGenBuffers(1, &p.coverVbo);
@@ -166,13 +130,95 @@ void UiLayer::FindCover(Picture& p) {
     glBindBuffer(GL_ARRAY_BUFFER, p.coverVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coverScratch.size() * sizeof(float)),
                  coverScratch.data(), GL_STATIC_DRAW);
-    p.coverVertices = static_cast<int>(coverScratch.size() / 2);
+}
+
+// What the picture holds in each touched tile, read back from it (bound):
+// nothing (the tile is left out), only opaque pixels (laid over without
+// blending: they are copied in), or see-through ones.
+void UiLayer::Classify(int tw, int th) {
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    for (int ty = 0; ty < th; ++ty) {
+        for (int tx = 0; tx < tw; ++tx) {
+            std::uint8_t& t = tiles[static_cast<std::size_t>(ty * tw + tx)];
+            if (!t)
+                continue;
+            int least = 255, most = 0;
+            for (int y = ty * tile; y < std::min((ty + 1) * tile, height); ++y) {
+                const std::uint8_t* row =
+                    pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                     static_cast<std::size_t>(tx * tile)) *
+                                        4;
+                const int n = std::min(tile, width - tx * tile);
+                for (int x = 0; x < n; ++x) {
+                    least = std::min(least, static_cast<int>(row[x * 4 + 3]));
+                    most = std::max(most, static_cast<int>(row[x * 4 + 3]));
+                }
+            }
+            t = most == 0 ? 0 : (least == 255 ? opaque : see);
+        }
+    }
+}
+
+// The tiles marked `kind`, merged into rectangles that do not overlap: rows
+// of them, a row's run joining the rectangle above it when it spans the
+// same tiles; appended to the picture's cover and to the scratch triangles.
+void UiLayer::AddRectangles(Picture& p, int tw, int th, std::uint8_t kind) {
+    // Rectangles in tiles (x, y, width, height); those that reached the row
+    // above, and so may grow into this one, are from `open` on.
+    rects.clear();
+    std::size_t open = 0;
+    for (int ty = 0; ty < th; ++ty) {
+        const std::size_t rowStart = rects.size();
+        for (int tx = 0; tx < tw;) {
+            if (tiles[static_cast<std::size_t>(ty * tw + tx)] != kind) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tw && tiles[static_cast<std::size_t>(ty * tw + end)] == kind)
+                ++end;
+            bool joined = false;
+            for (std::size_t i = open; i < rowStart; ++i) {
+                glm::ivec4& c = rects[i];
+                if (c.x == tx && c.z == end - tx && c.y + c.w == ty) {
+                    ++c.w;
+                    joined = true;
+                    break;
+                }
+            }
+            if (!joined)
+                rects.push_back({tx, ty, end - tx, 1});
+            tx = end;
+        }
+        const auto reaches = [ty](const glm::ivec4& c) { return c.y + c.w == ty + 1; };
+        const auto first = rects.begin() + static_cast<std::ptrdiff_t>(open);
+        open += static_cast<std::size_t>(
+            std::stable_partition(first, rects.end(),
+                                  [&](const glm::ivec4& c) { return !reaches(c); }) -
+            first);
+    }
+    for (const glm::ivec4& c : rects) {
+        const int x0 = c.x * tile, y0 = c.y * tile;
+        const int x1 = std::min((c.x + c.z) * tile, width);
+        const int y1 = std::min((c.y + c.w) * tile, height);
+        p.cover.push_back({x0, y0, x1 - x0, y1 - y0});
+        p.coverPixels += static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0);
+        const float fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0);
+        const float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
+        const float quad[12] = {fx0, fy0, fx1, fy0, fx1, fy1, fx0, fy0, fx1, fy1, fx0, fy1};
+        coverScratch.insert(coverScratch.end(), std::begin(quad), std::end(quad));
+    }
 }
 
 // Draws the picture's quads, the pass's [first, first + count), into it.
 bool UiLayer::Draw(Picture& p, SpriteBatch& batch, std::size_t first, unsigned framebuffer) {
     p.cover.clear();
     p.coverVertices = 0;
+    p.seeThroughRects = 0;
+    p.coverPixels = 0;
     if (p.quads.Count() == 0)
         return true;
     if (!p.fbo) {
@@ -198,29 +244,47 @@ bool UiLayer::Draw(Picture& p, SpriteBatch& batch, std::size_t first, unsigned f
     glClearColor(0.f, 0.f, 0.f, 0.f);
     glClear(GL_COLOR_BUFFER_BIT);
     batch.DrawRange(first, first + p.quads.Count());
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     FindCover(p);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     ++redrawn;
     return true;
 }
 
-void UiLayer::Composite(const Picture& p) const {
-    if (p.coverVertices == 0)
+void UiLayer::Composite(const Picture& p, unsigned framebuffer) {
+    if (p.cover.empty())
         return;
-    shader.Use();
-    glUniform2f(locSize, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(locPicture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, p.color);
-    glBindVertexArray(p.coverVao);
-    glDisable(GL_SCISSOR_TEST);
-    glDrawArrays(GL_TRIANGLES, 0, p.coverVertices);
-    glBindVertexArray(0);
+    pixelsLaid += p.coverPixels;
+    if (p.coverVertices > 0) {
+        shader.Use();
+        glUniform2f(locSize, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(locPicture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, p.color);
+        glBindVertexArray(p.coverVao);
+        glDisable(GL_SCISSOR_TEST);
+        glDrawArrays(GL_TRIANGLES, 0, p.coverVertices);
+        glBindVertexArray(0);
+    }
+    if (p.cover.size() > p.seeThroughRects) {
+        // Premultiplied and opaque, blending would give the picture's own
+        // pixels: they are copied in (a copy where the formats agree, as
+        // the picture's and the frame's do).
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, p.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+        for (std::size_t i = p.seeThroughRects; i < p.cover.size(); ++i) {
+            const glm::ivec4& r = p.cover[i];
+            glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    }
 }
 
 void UiLayer::Present(SpriteBatch& batch, unsigned framebuffer, int w, int h,
                       std::uint64_t textures) {
     redrawn = reused = 0;
+    pixelsLaid = 0;
     batch.Seal();
     if (batch.Flushed()) {
         // Too many quads for one upload: part of them is in the frame already.
@@ -250,6 +314,8 @@ void UiLayer::Present(SpriteBatch& batch, unsigned framebuffer, int w, int h,
         before.quads = {};
         after.quads = {};
         before.coverVertices = after.coverVertices = 0;
+        before.cover.clear();
+        after.cover.clear();
         last = {};
         matrix = batch.Matrix();
         keptTextures = textures;
@@ -288,11 +354,11 @@ void UiLayer::Present(SpriteBatch& batch, unsigned framebuffer, int w, int h,
     } else {
         reused = (nb > 0 ? 1 : 0) + (na > 0 ? 1 : 0);
     }
-    Composite(before);
+    Composite(before, framebuffer);
     const std::size_t from = before.quads.Count(), to = n - after.quads.Count();
     batch.DrawRange(from, to);
     quadsDrawn = to - from;
-    Composite(after);
+    Composite(after, framebuffer);
     batch.Discard();
     std::swap(last, now);
 }

@@ -47,6 +47,8 @@ class UiLayer {
     int Redrawn() const { return redrawn; }
     int Reused() const { return reused; }
     std::size_t QuadsDrawn() const { return quadsDrawn; }
+    // Pixels the kept pictures were laid over, one count per picture.
+    std::size_t PixelsLaid() const { return pixelsLaid; }
 
     static constexpr int tile = 16;  // pixels on a side of the cover's tiles
     // A stretch drawn every frame that could be this many quads shorter is
@@ -72,14 +74,19 @@ class UiLayer {
         unsigned fbo = 0, color = 0;
         Quads quads;  // what it shows
         std::vector<glm::ivec4> cover;
+        std::size_t coverPixels = 0;
         unsigned coverVbo = 0, coverVao = 0;
-        int coverVertices = 0;
+        int coverVertices = 0;            // of its see-through tiles, first in the buffer
+        std::size_t seeThroughRects = 0;  // cover's first ones; the opaque ones follow
     };
     static bool Same(const Quads& a, std::size_t atA, const Quads& b, std::size_t atB,
                      std::size_t count);
     bool Draw(Picture& p, SpriteBatch& batch, std::size_t first, unsigned framebuffer);
     void FindCover(Picture& p);
-    void Composite(const Picture& p) const;
+    void Classify(int tilesAcross, int tilesUp);
+    void AddRectangles(Picture& p, int tilesAcross, int tilesUp, std::uint8_t kind);
+    static constexpr std::uint8_t see = 1, opaque = 2;  // what a touched tile holds
+    void Composite(const Picture& p, unsigned framebuffer);
     void Free(Picture& p);
 
     Shader shader;
@@ -92,9 +99,12 @@ class UiLayer {
     Quads now, last;  // this pass's and the one before's
     std::vector<float> coverScratch;
     std::vector<std::uint8_t> tiles;
+    std::vector<std::uint8_t> pixels;  // a picture read back, to classify its tiles
+    std::vector<glm::ivec4> rects;     // scratch
     int redrawn = 0, reused = 0;
     bool warned = false;  // that the pictures cannot be made, once
     std::size_t quadsDrawn = 0;
+    std::size_t pixelsLaid = 0;
 };
 
 }  // namespace engine::sdl

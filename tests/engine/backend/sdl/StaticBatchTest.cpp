@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,15 @@ MeshPtr BoxMesh(Color vertexColor = Color(1.f)) {
 
 glm::mat4 At(glm::vec3 p) {
     return glm::translate(glm::mat4(1.f), p);
+}
+
+// The triangles of an index list, in a fixed order, to compare as sets.
+std::vector<std::array<std::uint32_t, 3>> Triangles(const std::vector<std::uint32_t>& indices) {
+    std::vector<std::array<std::uint32_t, 3>> t;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+        t.push_back({indices[i], indices[i + 1], indices[i + 2]});
+    std::sort(t.begin(), t.end());
+    return t;
 }
 
 class StaticBatchTest : public ::testing::Test {
@@ -219,7 +230,7 @@ TEST_F(StaticBatchTest, AChunkHoldsItsMembersInWorldSpaceWithTheirTint) {
     const StaticBatch::Chunk& c = *batch.Chunks()[0];
     const engine::Mesh& m = *things[0].mesh;
     ASSERT_EQ(c.vertices.size(), m.positions.size());
-    ASSERT_EQ(c.indices, m.indices);
+    ASSERT_EQ(Triangles(c.indices), Triangles(m.indices));
     for (std::size_t i = 0; i < m.positions.size(); ++i) {
         const glm::vec3 p = glm::vec3(model * glm::vec4(m.positions[i], 1.f));
         const glm::vec3 n = glm::normalize(glm::vec3(model * glm::vec4(m.normals[i], 0.f)));
@@ -237,6 +248,56 @@ TEST_F(StaticBatchTest, TallThingsComeFirstInAChunkSoTheyHideTheGroundEarly) {
     ASSERT_EQ(c.vertices.size(), 48u);
     EXPECT_GT(c.vertices[0].position.y, 0.49f);
     EXPECT_LT(c.vertices[47].position.y, 0.51f);
+}
+
+// A chunk's triangles come in two parts, those facing up or sideways and
+// those facing down (the boxes' bottoms); in each, the triangles reaching
+// under a height (the sea's) are a tail, so everything above it can be
+// drawn without blending.
+TEST_F(StaticBatchTest, TrianglesFacingDownAndThoseReachingUnderAHeightAreTailsOfTheChunk) {
+    things.push_back({1, BoxMesh(), At({1.f, -0.8f, 1.f})});  // a tile, its foot in the sea
+    things.push_back({2, BoxMesh(), At({1.5f, 0.2f, 1.f})});  // a hut on it
+    Settle();
+    const StaticBatch::Chunk& c = *batch.Chunks().at(0);
+    const std::size_t n = c.indices.size() / 3;
+    ASSERT_EQ(c.lowest.size(), n);
+    ASSERT_EQ(c.facingDown, n - 4);  // two bottoms of two triangles
+    ASSERT_EQ(c.downPlanes.size(), 4u);
+    auto corner = [&](std::size_t t, int k) {
+        return c.vertices[c.indices[t * 3 + static_cast<std::size_t>(k)]].position;
+    };
+    for (std::size_t t = 0; t < n; ++t) {
+        const glm::vec3 a = corner(t, 0), b = corner(t, 1), d = corner(t, 2);
+        EXPECT_EQ(c.lowest[t], std::min({a.y, b.y, d.y})) << t;
+        // Only the bottoms: the sides' outward sides are level.
+        EXPECT_EQ(t >= c.facingDown, glm::cross(b - a, d - a).y < -1e-6f) << t;
+    }
+    for (const float sea : {-2.f, -1.31f, -1.f, -0.3f, 0.f, 0.69f, 1.f}) {
+        SCOPED_TRACE(sea);
+        for (const auto& [first, end] : {std::pair<std::size_t, std::size_t>{0, c.facingDown},
+                                         std::pair<std::size_t, std::size_t>{c.facingDown, n}}) {
+            const std::size_t above = c.TrianglesAbove(sea, first, end);
+            for (std::size_t t = first; t < end; ++t)
+                EXPECT_EQ(t < first + above, c.lowest[t] >= sea) << t;
+        }
+    }
+    EXPECT_EQ(c.TrianglesAbove(-1.31f, 0, n), n);  // nothing reaches under the tile's foot
+    EXPECT_EQ(c.TrianglesAbove(0.71f, 0, c.facingDown), 0u);
+    EXPECT_EQ(c.TrianglesAbove(0.69f, 0, c.facingDown), 2u);   // the hut's top
+    EXPECT_EQ(c.TrianglesAbove(-0.31f, c.facingDown, n), 2u);  // the hut's bottom
+}
+
+// Seen from above, every underside turns its back on the eye; from below
+// (or level with the tile's foot, off to the side) some do not.
+TEST_F(StaticBatchTest, TheUndersidesFaceAwayFromAnEyeAboveThem) {
+    things.push_back({1, BoxMesh(), At({1.f, -0.8f, 1.f})});
+    things.push_back({2, BoxMesh(), At({1.5f, 0.2f, 1.f})});
+    Settle();
+    const StaticBatch::Chunk& c = *batch.Chunks().at(0);
+    EXPECT_TRUE(c.DownFacesAway({1.f, 20.f, -15.f}));
+    EXPECT_TRUE(c.DownFacesAway({40.f, 2.f, 1.f}));
+    EXPECT_FALSE(c.DownFacesAway({1.f, -5.f, 1.f}));
+    EXPECT_FALSE(c.DownFacesAway({1.5f, -0.5f, 1.f}));  // under the hut, above the tile
 }
 
 TEST_F(StaticBatchTest, AMeshWhoseArraysDisagreeIsNeverBaked) {

@@ -103,6 +103,29 @@ TEST_F(StaticDrawTest, SettledMeshesComeFromChunksAndLookAsTheyDidDrawnOneByOne)
     EXPECT_EQ(Differing(batched, reused, 0), 0);
 }
 
+// Land standing in the sea: the chunks draw what is above the water
+// unblended and blend only the triangles reaching under it into the water,
+// as drawing each box blended into it does.
+TEST_F(StaticDrawTest, ChunksInTheSeaShowWhatIsUnderTheWaterAsDrawnOneByOne) {
+    Box({0.9f, 0.8f, 0.5f, 1.f}, {-3.f, -0.6f, 0.f});
+    Box({0.2f, 0.8f, 0.3f, 1.f}, {0.5f, -0.2f, 1.f});
+    Box({0.9f, 0.2f, 0.2f, 1.f}, {3.f, -1.4f, -1.f});  // barely out of the water
+    Step(1);
+    R().SetStaticBatching(false);
+    const Picture plain = Shoot();
+    R().SetStaticBatching(true);
+    R().SetStaticLayer(false);
+    Settle();
+    const Picture batched = Shoot();
+    EXPECT_EQ(Stats().meshesBatched, 3);
+    EXPECT_LT(Differing(plain, batched), width * height / 500);
+    // The water shows over the sunk part of a box: its foot is not the
+    // colour of its side above the sea.
+    const Picture::Rgb above = PixelOf(batched, {-3.f, 0.2f, -1.f});
+    const Picture::Rgb under = PixelOf(batched, {-3.f, -1.4f, -1.f});
+    EXPECT_GT(std::abs(above.r - under.r) + std::abs(above.b - under.b), 40);
+}
+
 TEST_F(StaticDrawTest, ChunksOutsideTheViewAreNotDrawn) {
     AFewBoxes();
     Box({0.2f, 0.2f, 0.9f, 1.f}, {60.f, 0.f, 0.f});  // far off to the side

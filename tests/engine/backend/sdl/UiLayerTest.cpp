@@ -185,3 +185,61 @@ TEST_F(UiLayerTest, WhatChangesEveryFrameIsDrawnAloneBetweenTheKeptPictures) {
 }
 
 }  // namespace
+
+// A see-through image over the whole screen that only catches touches (as
+// the HUD's blockers do) changes no pixel: the picture is laid over only
+// where the visible panels are, and looks as it did without it.
+TEST_F(UiLayerTest, AnInvisibleImageOverTheWholeScreenAddsNothingToLayOver) {
+    Shoot();
+    Shoot();
+    const Picture without = Shoot();
+    ASSERT_EQ(Stats().uiReused, 1);
+    const std::size_t laid = Stats().uiPixelsLaid;
+    EXPECT_GT(laid, 0u);
+    EXPECT_LT(laid, static_cast<std::size_t>(width * height) * 3 / 4);
+
+    Panel(top->Parent(), {0.f, 0.f}, {1.f, 1.f}, {1.f, 1.f, 1.f, 0.f});
+    Step(1);
+    Shoot();
+    Shoot();
+    const Picture with = Shoot();
+    EXPECT_EQ(Stats().uiReused, 1);
+    EXPECT_EQ(Stats().uiPixelsLaid, laid);
+    // The glints moved on in the step between: a few pixels of the sea.
+    ExpectAsStraight(with, without);
+    ExpectAsStraight(with, Straight());
+}
+
+// A picture is laid over only where it holds something: a clear sprite on
+// a visible quad adds nothing to lay over, and an opaque panel replaces
+// what is under it exactly as blending it would.
+TEST_F(UiLayerTest, OnlyTilesThePicturesHoldSomethingInAreLaidOver) {
+    Shoot();
+    Shoot();
+    Shoot();
+    const std::size_t laid = Stats().uiPixelsLaid;
+
+    auto clear = std::make_shared<engine::Sprite>();
+    clear->width = clear->height = 2;
+    clear->SetPixels(std::vector<std::uint8_t>(16, 0));
+    Panel(top->Parent(), {0.f, 0.3f}, {1.f, 0.6f}, {1.f, 1.f, 1.f, 1.f})
+        ->gameObject()
+        .GetComponent<engine::Image>()
+        ->SetSprite(clear);
+    Step(1);
+    Shoot();
+    Shoot();
+    const Picture withClear = Shoot();
+    EXPECT_EQ(Stats().uiReused, 1);
+    EXPECT_EQ(Stats().uiPixelsLaid, laid);
+    ExpectAsStraight(withClear, Straight());
+
+    Panel(top->Parent(), {0.2f, 0.25f}, {0.8f, 0.3f}, {0.3f, 0.5f, 0.9f, 1.f});  // opaque
+    Step(1);
+    Shoot();
+    Shoot();
+    const Picture withOpaque = Shoot();
+    EXPECT_EQ(Stats().uiReused, 1);
+    EXPECT_GT(Stats().uiPixelsLaid, laid);
+    ExpectAsStraight(withOpaque, Straight());
+}
