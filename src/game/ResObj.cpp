@@ -55,6 +55,7 @@ void ResObj::Init() {
         return;
     hasInit = true;
     bobRandom.seed(SlotIndex() + 1u);
+    renderWorld = engine::RenderWorld::Current();
     // Made with the instance, so a delivery never touches the heap.
     payTimer = std::make_shared<Timer>(FlySeconds, Timer::Handler::Bind<&ResObj::PayOut>(this));
     if (transform().ChildCount() == 0) {
@@ -131,7 +132,7 @@ void ResObj::Bob() {
     // The bob is the picture's alone: it moves the model, never the float
     // (which carries the collider), and draws from the float's own random
     // source. Where nothing draws the world it rests.
-    if (const engine::RenderWorld* world = engine::RenderWorld::Current(); world && !world->Drawn())
+    if (renderWorld && !renderWorld->Drawn())
         return;
     std::uniform_real_distribution<float> pace(BobRateMin, BobRateMax);
     timer += engine::Time::DeltaTime() * pace(bobRandom);

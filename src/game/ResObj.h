@@ -11,6 +11,10 @@
 #include "game/EnumResType.h"
 #include "game/IClickObj.h"
 
+namespace engine {
+class RenderWorld;
+}
+
 namespace island {
 
 class Timer;
@@ -85,6 +89,9 @@ class ResObj : public engine::Component, public IClickObj {
     // bobs depends on the frame rate, and a look must not move the game's
     // random draws (which float comes next, what it carries).
     std::minstd_rand bobRandom;
+    // The world that draws the model, found once: the bob rests while
+    // nothing draws it.
+    const engine::RenderWorld* renderWorld = nullptr;
     int paidCount = 0;                // the load kept at delivery, paid by the timer
     std::shared_ptr<Timer> payTimer;  // made once per instance, reused by every delivery
 };
