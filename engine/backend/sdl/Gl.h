@@ -20,4 +20,8 @@ namespace engine::sdl::gl {
 bool IsDesktop();
 int Version();
 
+// The bound 2D texture samples with these filters and never wraps: a
+// sprite, a glyph or a screen picture must not bleed in from its far edge.
+void ClampedSampling(GLint minFilter, GLint magFilter);
+
 }  // namespace engine::sdl::gl
