@@ -58,7 +58,7 @@ void GameObject::AttachTransform(std::unique_ptr<Transform> t) {
     t->owner = this;
     if (Transform* old = transformPtr.get()) {
         t->localPosition = old->localPosition;
-        t->localRotation = old->localRotation;
+        t->localRotation = old->LocalRot();
         t->localScale = old->localScale;
         t->parent = old->parent;
         t->watchedLayers = old->watchedLayers;

@@ -49,7 +49,7 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
 Transform::Transform(const Transform& other)
     : Component(other),
       localPosition(other.localPosition),
-      localRotation(other.localRotation),
+      localRotation(other.LocalRot()),
       localScale(other.localScale) {}
 
 Transform::~Transform() {
@@ -57,18 +57,19 @@ Transform::~Transform() {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const {
-    return EulerFromQuat(localRotation);
+    return EulerFromQuat(LocalRot());
 }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation = QuatFromEuler(degrees);
+    lookPending = false;
     Touch();
 }
 
 glm::mat4 Transform::LocalMatrix() const {
     // Translation x rotation x scale, written out: the rotation's columns
     // scaled, the position last.
-    const glm::mat3 r = glm::mat3_cast(localRotation);
+    const glm::mat3 r = glm::mat3_cast(LocalRot());
     return glm::mat4(glm::vec4(r[0] * localScale.x, 0.f), glm::vec4(r[1] * localScale.y, 0.f),
                      glm::vec4(r[2] * localScale.z, 0.f), glm::vec4(localPosition, 1.f));
 }
@@ -108,16 +109,17 @@ void Transform::SetPosition(const glm::vec3& p) {
 
 glm::quat Transform::Rotation() const {
     if (!parent)
-        return localRotation;
+        return LocalRot();
     if (worldRotationStamp != 0 && !MovedSince(worldRotationStamp))
         return worldRotation;
-    worldRotation = glm::normalize(parent->Rotation() * localRotation);
+    worldRotation = glm::normalize(parent->Rotation() * LocalRot());
     worldRotationStamp = globalChangeStamp;
     return worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
     localRotation = glm::normalize(parent ? parent->InverseRotation() * q : q);
+    lookPending = false;
     Touch();
 }
 
@@ -158,21 +160,33 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
-    localRotation = glm::normalize(localRotation * QuatFromEuler(eulerDegrees));
+    localRotation = glm::normalize(LocalRot() * QuatFromEuler(eulerDegrees));
     Touch();
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
-    glm::vec3 dir = target - Position();
+    const glm::vec3 dir = target - Position();
     if (glm::dot(dir, dir) < 1e-12f)
         return;
-    dir = glm::normalize(dir);
+    lookDirection = dir;
+    lookUp = worldUp;
+    lookUnderParent = parent != nullptr;
+    if (parent)
+        lookParentInverse = parent->InverseRotation();
+    lookPending = true;
+    Touch();
+}
+
+void Transform::ResolveLook() const {
+    lookPending = false;
+    const glm::vec3 dir = glm::normalize(lookDirection);
     // The usual up needs no normalizing (it would come out the same).
     const glm::vec3 yUp(0, 1, 0);
-    glm::vec3 up = worldUp;
+    glm::vec3 up = lookUp;
     if (std::abs(glm::dot(dir, up == yUp ? up : glm::normalize(up))) > 0.9999f)
         up = glm::vec3(0, 0, 1);
-    SetRotation(glm::quatLookAtLH(dir, up));
+    const glm::quat q = glm::quatLookAtLH(dir, up);
+    localRotation = glm::normalize(lookUnderParent ? lookParentInverse * q : q);
 }
 
 bool Transform::MovedSince(std::uint64_t stamp) const {

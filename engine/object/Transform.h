@@ -29,9 +29,10 @@ class Transform : public Component {
         localPosition = p;
         Touch();
     }
-    glm::quat LocalRotation() const { return localRotation; }
+    glm::quat LocalRotation() const { return LocalRot(); }
     void SetLocalRotation(const glm::quat& q) {
         localRotation = glm::normalize(q);
+        lookPending = false;
         Touch();
     }
     glm::vec3 LocalScale() const { return localScale; }
@@ -65,7 +66,9 @@ class Transform : public Component {
 
     void Translate(const glm::vec3& delta) { SetPosition(Position() + delta); }
     void Rotate(const glm::vec3& eulerDegrees);  // about local axes
-    // Turns so that forward points at `target`.
+    // Turns so that forward points at `target`. The turn is worked out when
+    // the rotation is first read: fish and workers turn every frame, and most
+    // of those turns are never looked at when nothing draws the world.
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     Transform* Parent() const { return parent; }
@@ -135,6 +138,13 @@ class Transform : public Component {
             StampWatchedLayers(watchedLayers, changeStamp);
     }
     static void StampWatchedLayers(std::uint32_t layers, std::uint64_t stamp);
+    // The local rotation, with a LookAt still owed worked out first.
+    const glm::quat& LocalRot() const {
+        if (lookPending)
+            ResolveLook();
+        return localRotation;
+    }
+    void ResolveLook() const;
     // The inverse of Rotation(), kept like it: children set their world
     // rotation through it.
     const glm::quat& InverseRotation() const;
@@ -144,8 +154,16 @@ class Transform : public Component {
     static inline std::array<std::uint64_t, 32> layerChangeStamps{};
 
     glm::vec3 localPosition{0.f};
-    glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
+    mutable glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale{1.f};
+    // A LookAt owed to localRotation: the direction to the target, the up it
+    // was given and the parent's inverse rotation at the time, so the turn
+    // comes out as it would have then, to the bit.
+    mutable bool lookPending = false;
+    bool lookUnderParent = false;
+    glm::vec3 lookDirection{0.f, 0.f, 1.f};
+    glm::vec3 lookUp{0.f, 1.f, 0.f};
+    glm::quat lookParentInverse{1.f, 0.f, 0.f, 0.f};
     Transform* parent = nullptr;
     std::vector<Transform*> children;
     std::uint64_t changeStamp = ++globalChangeStamp;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <bit>
+#include <cmath>
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/object/GameObject.h"
 #include "support/EngineFixture.h"
@@ -62,6 +67,130 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
     o->transform().SetPosition({0, 10, -10});
     o->transform().LookAt({0, 0, 0});
     ExpectNear(o->transform().Forward(), glm::normalize(glm::vec3(0, -10, 10)));
+}
+
+bool SameBits(const glm::quat& a, const glm::quat& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z) &&
+           std::bit_cast<std::uint32_t>(a.w) == std::bit_cast<std::uint32_t>(b.w);
+}
+
+// The local rotation a look at `target` gives at the moment it is asked.
+glm::quat TurnNow(const Transform& t, const glm::vec3& target, glm::vec3 up) {
+    const glm::vec3 dir = glm::normalize(target - t.Position());
+    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f)
+        up = glm::vec3(0, 0, 1);
+    const glm::quat q = glm::quatLookAtLH(dir, up);
+    return glm::normalize(t.Parent() ? glm::inverse(t.Parent()->Rotation()) * q : q);
+}
+
+// A look is worked out when the rotation is read; whatever moves in between,
+// the turn is the one it would have been at the time of the call, to the bit.
+TEST_F(TransformTest, ALookReadLaterTurnsAsItWouldHaveAtOnce) {
+    struct Case {
+        const char* name;
+        bool underParent;
+        glm::vec3 up;
+        // Runs between the look and the read; returns the expected local
+        // rotation from the one the look gave.
+        std::function<glm::quat(Transform& self, Transform& parent, glm::quat turned)> between;
+    };
+    const Case cases[] = {
+        {"read at once, a root",
+         false,
+         {0, 1, 0},
+         [](Transform&, Transform&, glm::quat q) { return q; }},
+        {"read at once, under a turned parent",
+         true,
+         {0, 1, 0},
+         [](Transform&, Transform&, glm::quat q) { return q; }},
+        {"a slanted up",
+         true,
+         {0.3f, 1.f, -0.2f},
+         [](Transform&, Transform&, glm::quat q) { return q; }},
+        {"looking almost straight up",
+         true,
+         {0, 1, 0},
+         [](Transform&, Transform&, glm::quat q) { return q; }},
+        {"the parent turns and moves before the read",
+         true,
+         {0, 1, 0},
+         [](Transform&, Transform& p, glm::quat q) {
+             p.SetEulerAngles({10, 70, 5});
+             p.SetPosition({-4, 2, 9});
+             return q;
+         }},
+        {"the object moves before the read",
+         true,
+         {0, 1, 0},
+         [](Transform& t, Transform&, glm::quat q) {
+             t.SetPosition({8, 8, 8});
+             return q;
+         }},
+        {"rotated on afterwards",
+         true,
+         {0, 1, 0},
+         [](Transform& t, Transform&, glm::quat q) {
+             t.Rotate({0, 30, 0});
+             return glm::normalize(q * QuatFromEuler({0, 30, 0}));
+         }},
+        {"copied before the read",
+         true,
+         {0, 1, 0},
+         [](Transform& t, Transform&, glm::quat q) {
+             const Transform copy(t);
+             EXPECT_TRUE(SameBits(copy.LocalRotation(), q));
+             return q;
+         }},
+        {"a second look replaces the first",
+         true,
+         {0, 1, 0},
+         [](Transform& t, Transform&, glm::quat) {
+             const glm::quat again = TurnNow(t, {-5, 1, 2}, {0, 1, 0});
+             t.LookAt({-5, 1, 2});
+             return again;
+         }},
+        {"set outright afterwards",
+         false,
+         {0, 1, 0},
+         [](Transform& t, Transform&, glm::quat) {
+             t.SetLocalEulerAngles({0, 45, 0});
+             return QuatFromEuler({0, 45, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* p = GameObject::Create("p");
+        p->transform().SetPosition({3, -1, 2});
+        p->transform().SetEulerAngles({20, 135, -15});
+        p->transform().SetLocalScale({2, 1, 0.5f});
+        auto* o = GameObject::Create("o", c.underParent ? &p->transform() : nullptr);
+        Transform& t = o->transform();
+        t.SetPosition({1.5f, 0.25f, -3});
+        const glm::vec3 target = std::string_view(c.name) == "looking almost straight up"
+                                     ? glm::vec3(1.5f, 40.f, -3.0001f)
+                                     : glm::vec3(6, 1, 4);
+        const glm::quat turned = TurnNow(t, target, c.up);
+        const std::uint64_t before = t.ChangeStamp();
+        t.LookAt(target, c.up);
+        EXPECT_GT(t.ChangeStamp(), before);
+        const glm::quat expected = c.between(t, p->transform(), turned);
+        EXPECT_TRUE(SameBits(t.LocalRotation(), expected));
+        const glm::quat world =
+            c.underParent ? glm::normalize(p->transform().Rotation() * expected) : expected;
+        EXPECT_TRUE(SameBits(t.Rotation(), world));
+    }
+}
+
+TEST_F(TransformTest, ALookAtItsOwnPlaceLeavesTheTurnAndTheStampAlone) {
+    auto* o = GameObject::Create("o");
+    o->transform().SetEulerAngles({0, 30, 0});
+    const glm::quat before = o->transform().Rotation();
+    const std::uint64_t stamp = o->transform().ChangeStamp();
+    o->transform().LookAt(o->transform().Position());
+    EXPECT_TRUE(SameBits(o->transform().Rotation(), before));
+    EXPECT_EQ(o->transform().ChangeStamp(), stamp);
 }
 
 TEST_F(TransformTest, SiblingIndexOrdersChildrenAndRoots) {
