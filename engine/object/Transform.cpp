@@ -95,7 +95,8 @@ const glm::mat4& Transform::WorldToLocalMatrix() const {
 glm::vec3 Transform::Position() const {
     if (!parent)
         return localPosition;
-    if (worldPositionStamp != 0 && !MovedSince(worldPositionStamp))
+    if (worldPositionStamp != 0 && positionStamp <= worldPositionStamp &&
+        !parent->MovedSince(worldPositionStamp))
         return worldPosition;
     worldPosition = parent->TransformPoint(localPosition);
     worldPositionStamp = globalChangeStamp;
@@ -103,8 +104,7 @@ glm::vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    localPosition = parent ? parent->InverseTransformPoint(p) : p;
-    Touch();
+    SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
 }
 
 glm::quat Transform::Rotation() const {
@@ -291,7 +291,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SiblingList().push_back(this);
     if (parent && watchedLayers != 0)
         parent->WatchLayers(watchedLayers);
-    Touch();
+    TouchPosition();
 
     if (worldPositionStays) {
         SetPosition(worldPos);

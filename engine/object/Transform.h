@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -26,8 +27,10 @@ class Transform : public Component {
 
     glm::vec3 LocalPosition() const { return localPosition; }
     void SetLocalPosition(const glm::vec3& p) {
+        if (SameBits(p, localPosition))
+            return;
         localPosition = p;
-        Touch();
+        TouchPosition();
     }
     glm::quat LocalRotation() const { return LocalRot(); }
     void SetLocalRotation(const glm::quat& q) {
@@ -137,6 +140,17 @@ class Transform : public Component {
         if (watchedLayers != 0)
             StampWatchedLayers(watchedLayers, changeStamp);
     }
+    // A move of the local position (or of the parent link): the world
+    // position is kept until one of these, or a move above.
+    void TouchPosition() {
+        Touch();
+        positionStamp = changeStamp;
+    }
+    // Setting a position to the one it has, to the bit, changes nothing, so
+    // it leaves every kept world pose standing.
+    static bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
     static void StampWatchedLayers(std::uint32_t layers, std::uint64_t stamp);
     // The local rotation, with a LookAt still owed worked out first.
     const glm::quat& LocalRot() const {
@@ -167,7 +181,8 @@ class Transform : public Component {
     Transform* parent = nullptr;
     std::vector<Transform*> children;
     std::uint64_t changeStamp = ++globalChangeStamp;
-    std::uint32_t watchedLayers = 0;  // see WatchLayers; a copy starts unwatched
+    std::uint64_t positionStamp = changeStamp;  // see TouchPosition
+    std::uint32_t watchedLayers = 0;            // see WatchLayers; a copy starts unwatched
     // The world matrix, its inverse, the world rotation and position as last
     // computed, each good while no transform of the chain has changed since
     // its stamp (0: not computed yet).

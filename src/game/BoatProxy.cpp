@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/object/Transform.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 
@@ -11,10 +12,13 @@ namespace island {
 void BoatProxy::Start() {
     speed = engine::Random::Range(MinSpeed, MaxSpeed);
     originalPos = transform().LocalPosition();
+    renderWorld = engine::RenderWorld::Current();
 }
 
 void BoatProxy::Update() {
     timer += engine::Time::DeltaTime() * speed;
+    if (renderWorld && !renderWorld->Drawn())
+        return;
     const float s = std::sin(timer);
     const float c = std::cos(timer);
     transform().SetLocalPosition(originalPos +

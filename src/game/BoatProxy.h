@@ -4,10 +4,17 @@
 
 #include "engine/object/Component.h"
 
+namespace engine {
+class RenderWorld;
+}
+
 namespace island {
 
 // Rocks a decorative boat: a slow horizontal ellipse around where it
-// started, bobbing twice per turn.
+// started, bobbing twice per turn. The boat is for the picture alone (no
+// collider, nothing in the game reads where it is), so where nothing draws
+// the world only its phase moves on, and it is posed from that phase as soon
+// as anything draws it.
 class BoatProxy : public engine::Component {
   public:
     static constexpr float MinSpeed = 1.0f;
@@ -20,6 +27,9 @@ class BoatProxy : public engine::Component {
 
     void Start() override;
     void Update() override;
+
+  private:
+    engine::RenderWorld* renderWorld = nullptr;
 };
 
 }  // namespace island

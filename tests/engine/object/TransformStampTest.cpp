@@ -64,5 +64,30 @@ TEST_F(TransformStampTest, EveryPoseOrParentChangeMarksTheTransformAndItsDescend
     EXPECT_FALSE(root->transform().MovedSince(seen));  // a child's move leaves its parent
 }
 
+TEST_F(TransformStampTest, APositionSetToTheOneItHasChangesNothingAndATurnKeepsTheWorldPosition) {
+    GameObject* root = GameObject::Create("root");
+    root->transform().SetPosition({1, 2, 3});
+    root->transform().SetEulerAngles({0, 40, 0});
+    GameObject* child = GameObject::Create("child", &root->transform());
+    Transform& c = child->transform();
+    c.SetLocalPosition({0.5f, 0, -2});
+
+    const std::uint64_t stamp = c.ChangeStamp();
+    c.SetLocalPosition({0.5f, 0, -2});
+    EXPECT_EQ(c.ChangeStamp(), stamp);
+    // Minus zero is another position to the bit, so it counts as a move.
+    c.SetLocalPosition({0.5f, -0.f, -2});
+    EXPECT_GT(c.ChangeStamp(), stamp);
+
+    // A turn of the child leaves its world position; a turn above moves it.
+    const glm::vec3 before = c.Position();
+    c.SetEulerAngles({0, 10, 0});
+    c.LookAt({9, 9, 9});
+    EXPECT_EQ(c.Position(), before);
+    root->transform().SetEulerAngles({0, 80, 0});
+    EXPECT_EQ(c.Position(), root->transform().TransformPoint(c.LocalPosition()));
+    EXPECT_NE(c.Position(), before);
+}
+
 }  // namespace
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "assets/ObjectPool.h"
 #include "boot/GameApp.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/BoatProxy.h"
@@ -63,24 +64,28 @@ TEST_F(SceneEffectsTest, APopUpShowsTheIconAndAmountFacesTheCameraRisesAndGoesBa
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 0u) << "the template reads cleanly";
 }
 
-TEST_F(SceneEffectsTest, ABoatRocksOnAnEllipseAroundWhereItStarted) {
+TEST_F(SceneEffectsTest, ABoatRocksOnAnEllipseAroundWhereItStartedOnlyWhileTheWorldIsDrawn) {
     engine::GameObject* boat = engine::GameObject::Create("Boat");
     boat->transform().SetLocalPosition({5.f, -1.f, 3.f});
     auto* proxy = boat->AddComponent<BoatProxy>();
+    engine::RenderWorld::Current()->SetDrawn(false);
     Step(1);
     EXPECT_GE(proxy->speed, 1.f);
     EXPECT_LE(proxy->speed, 1.5f);
     EXPECT_EQ(proxy->originalPos, glm::vec3(5.f, -1.f, 3.f));
-    Step(89);
+    // Undrawn, only the phase moves on.
+    Step(59);
+    EXPECT_EQ(boat->transform().LocalPosition(), glm::vec3(5.f, -1.f, 3.f));
+    EXPECT_NEAR(proxy->timer, 60.f / 60.f * proxy->speed, 1e-3f);
+    // Drawn again, it is where it would have rocked to all along.
+    engine::RenderWorld::Current()->SetDrawn(true);
+    Step(30);
     const float t = proxy->timer;
     EXPECT_NEAR(t, 90.f / 60.f * proxy->speed, 1e-3f);
     const glm::vec3 expected =
         glm::vec3(5.f, -1.f, 3.f) +
         glm::vec3(0.2f * std::sin(t), 0.1f * std::cos(t) * std::sin(t), 0.2f * std::cos(t));
-    const glm::vec3 p = boat->transform().LocalPosition();
-    EXPECT_NEAR(p.x, expected.x, 1e-5f);
-    EXPECT_NEAR(p.y, expected.y, 1e-5f);
-    EXPECT_NEAR(p.z, expected.z, 1e-5f);
+    EXPECT_EQ(boat->transform().LocalPosition(), expected);
 }
 
 }  // namespace
