@@ -311,7 +311,9 @@ struct PhysicsWorld::Impl {
     std::array<std::uint64_t, 32> layerSynced{};
     std::array<std::uint64_t, 32> layerContent{};
     std::uint64_t contentCounter = 0;
-    bool anyChanged = false;  // some body was edited (MarkChanged) and not yet refreshed
+    // The layers of bodies edited (MarkChanged) and not yet refreshed: a
+    // query on other layers need not look for them.
+    std::uint32_t changedLayers = 0;
 
     // A moved body would otherwise be tested against the whole tree for new
     // pairs at once, every move: work for pairs nobody keeps. Deferred, that
@@ -478,20 +480,23 @@ void PhysicsWorld::Remove(Collider& c) {
 void PhysicsWorld::MarkChanged(Collider& c) {
     if (c.world != this)
         return;
-    impl->bodies[static_cast<std::size_t>(c.slot)].dirty = true;
-    impl->anyChanged = true;
+    Body& b = impl->bodies[static_cast<std::size_t>(c.slot)];
+    b.dirty = true;
+    impl->changedLayers |= b.layers | Transform::LayerBits(c.gameObject().Layer());
 }
 
 void PhysicsWorld::Sync(std::uint32_t layers) {
     // Nothing watched for these layers moved since they were last brought up
     // to date: no body of theirs can be out of date.
-    if (!impl->anyChanged && Transform::WatchedChangeStamp(layers) <= impl->SyncedStamp(layers))
+    if ((impl->changedLayers & layers) == 0 &&
+        Transform::WatchedChangeStamp(layers) <= impl->SyncedStamp(layers))
         return;
-    bool stillChanged = false;
+    std::uint32_t stillChanged = 0;
     for (Body& b : impl->bodies) {
         const std::uint32_t now = Transform::LayerBits(b.collider->gameObject().Layer());
         if (((now | b.layers) & layers) == 0) {
-            stillChanged = stillChanged || b.dirty;
+            if (b.dirty)
+                stillChanged |= now | b.layers;
             continue;
         }
         if (b.dirty || now != b.layers || b.collider->transform().MovedSince(b.synced))
@@ -502,7 +507,7 @@ void PhysicsWorld::Sync(std::uint32_t layers) {
     const std::uint64_t stamp = Transform::GlobalChangeStamp();
     for (std::uint32_t l = layers; l != 0; l &= l - 1)
         impl->layerSynced[static_cast<std::size_t>(std::countr_zero(l))] = stamp;
-    impl->anyChanged = stillChanged;
+    impl->changedLayers = stillChanged;
 }
 
 namespace {
