@@ -411,6 +411,32 @@ TEST_F(PhysicsTest, CentreAndSizeChangesApplyToTheNextQuery) {
     EXPECT_NEAR(c->WorldBounds().center.z, 7.f, kEps);
 }
 
+// An edit waits through queries on other layers and shows at the first
+// query on its own, however many came between.
+TEST_F(PhysicsTest, AnEditShowsAtTheFirstQueryOnItsLayerAfterQueriesOnOthers) {
+    GameObject* ground = Box("ground", {0, 0, 5});
+    ground->SetLayer(8);
+    GameObject* fish = Box("fish", {3, 0, 5});
+    fish->SetLayer(4);
+    auto* fishBox = fish->GetComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 4));
+    fishBox->SetSize({1, 1, 3});
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 8));
+        EXPECT_NEAR(hit.distance, 4.5f, kEps);
+    }
+    fishBox->SetCenter({0, 0, 1});
+    ground->GetComponent<BoxCollider>()->SetSize({1, 1, 5});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 8));
+    EXPECT_NEAR(hit.distance, 2.5f, kEps) << "the ground's own edit";
+    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 4));
+    EXPECT_NEAR(hit.distance, 4.5f, kEps) << "both of the fish's edits";
+    fishBox->SetEnabled(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 8));
+    EXPECT_FALSE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 4));
+}
+
 TEST_F(PhysicsTest, InactiveDisabledAndDestroyedObjectsAreNotHit) {
     GameObject* box = Box("box", {0, 0, 5});
     RaycastHit hit;
