@@ -426,12 +426,12 @@ TEST_F(PhysicsTest, AnEditShowsAtTheFirstQueryOnItsLayerAfterQueriesOnOthers) {
         ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 8));
         EXPECT_NEAR(hit.distance, 4.5f, kEps);
     }
-    fishBox->SetCenter({0, 0, 1});
+    fishBox->SetCenter({0, 0, 2});
     ground->GetComponent<BoxCollider>()->SetSize({1, 1, 5});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 8));
     EXPECT_NEAR(hit.distance, 2.5f, kEps) << "the ground's own edit";
     ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 4));
-    EXPECT_NEAR(hit.distance, 4.5f, kEps) << "both of the fish's edits";
+    EXPECT_NEAR(hit.distance, 5.5f, kEps) << "both of the fish's edits";
     fishBox->SetEnabled(false);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 8));
     EXPECT_FALSE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, 1u << 4));
