@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -191,6 +192,44 @@ TEST_F(TransformTest, ALookAtItsOwnPlaceLeavesTheTurnAndTheStampAlone) {
     o->transform().LookAt(o->transform().Position());
     EXPECT_TRUE(SameBits(o->transform().Rotation(), before));
     EXPECT_EQ(o->transform().ChangeStamp(), stamp);
+}
+
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+// Points are mapped without the matrices' fourth row; they come out as the
+// full product gives them, to the bit: minus zeros, the smallest numbers and
+// points that are not finite included, through a parent at the origin (whose
+// inverse holds minus zeros) and through one moved off it.
+TEST_F(TransformTest, MappingAPointGivesTheFullProductsBits) {
+    auto* p = GameObject::Create("p");
+    auto* o = GameObject::Create("o", &p->transform());
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const glm::vec3 points[] = {
+        {1.5f, -2.f, 3.25f}, {0.f, -0.f, 0.f},       {-0.f, -0.f, -0.f}, {-0.f, 5.f, -7.f},
+        {tiny, -tiny, 0.f},  {1e30f, -1e-30f, -0.f}, {2.f, inf, 1.f},    {-inf, 0.f, -0.f},
+    };
+    const glm::mat4 toWorld = p->transform().LocalToWorldMatrix();
+    const glm::mat4 toLocal = p->transform().WorldToLocalMatrix();
+    for (const glm::vec3& q : points) {
+        SCOPED_TRACE(testing::Message() << q.x << " " << q.y << " " << q.z);
+        EXPECT_TRUE(
+            SameBits(p->transform().TransformPoint(q), glm::vec3(toWorld * glm::vec4(q, 1.f))));
+        const glm::vec3 local = glm::vec3(toLocal * glm::vec4(q, 1.f));
+        EXPECT_TRUE(SameBits(p->transform().InverseTransformPoint(q), local));
+        o->transform().SetPosition(q);
+        EXPECT_TRUE(SameBits(o->transform().LocalPosition(), local));
+        EXPECT_TRUE(
+            SameBits(o->transform().Position(), glm::vec3(toWorld * glm::vec4(local, 1.f))));
+    }
+    // Moved off the origin, the parent maps by its matrix again.
+    p->transform().SetPosition({1, 0, 0});
+    EXPECT_EQ(p->transform().TransformPoint({1, 2, 3}), glm::vec3(2, 2, 3));
+    EXPECT_EQ(p->transform().InverseTransformPoint({1, 2, 3}), glm::vec3(0, 2, 3));
 }
 
 TEST_F(TransformTest, SiblingIndexOrdersChildrenAndRoots) {
