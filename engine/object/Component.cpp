@@ -10,10 +10,6 @@ Component::Component(const Component& other) : Object(other), enabled(other.enab
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return owner->transform();
-}
-
 bool Component::IsActiveAndEnabled() const {
     return enabled && owner && !destroying && owner->ActiveInHierarchy();
 }

@@ -40,7 +40,7 @@ class Component : public Object {
     ~Component() override;
 
     GameObject& gameObject() const { return *owner; }
-    Transform& transform() const;
+    Transform& transform() const { return *ownTransform; }
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
@@ -77,6 +77,7 @@ class Component : public Object {
     friend class Scene;
 
     GameObject* owner = nullptr;
+    Transform* ownTransform = nullptr;  // the owner's, kept in step by the owner
     bool enabled = true;
     bool awoken = false;
     bool started = false;

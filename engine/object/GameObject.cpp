@@ -70,6 +70,10 @@ void GameObject::AttachTransform(std::unique_ptr<Transform> t) {
         std::replace(siblings.begin(), siblings.end(), old, t.get());
     }
     transformPtr = std::move(t);
+    // Every component reaches its transform without a detour through here.
+    transformPtr->ownTransform = transformPtr.get();
+    for (const auto& c : components)
+        c->ownTransform = transformPtr.get();
 }
 
 Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
@@ -81,6 +85,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
 Component* GameObject::AdoptComponent(std::unique_ptr<Component> component, bool ticks) {
     Component* c = component.get();
     c->owner = this;
+    c->ownTransform = transformPtr.get();
     c->ticks = ticks;
     components.push_back(std::move(component));
     if (!asset) {
