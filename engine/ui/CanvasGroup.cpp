@@ -9,7 +9,10 @@
 namespace engine {
 
 void CanvasGroup::SetAlpha(float value) {
-    alpha = std::clamp(value, 0.f, 1.f);
+    const float clamped = std::clamp(value, 0.f, 1.f);
+    if (clamped != alpha)
+        ++alphaStamp;
+    alpha = clamped;
 }
 
 void CanvasGroup::SetInteractable(bool value) {
@@ -23,6 +26,17 @@ void CanvasGroup::SetIgnoreParentGroups(bool value) {
     if (value == ignoreParentGroups)
         return;
     ignoreParentGroups = value;
+    ++alphaStamp;
+    NotifyControls();
+}
+
+void CanvasGroup::OnEnable() {
+    ++alphaStamp;
+    NotifyControls();
+}
+
+void CanvasGroup::OnDisable() {
+    ++alphaStamp;
     NotifyControls();
 }
 

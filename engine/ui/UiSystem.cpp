@@ -60,6 +60,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 UiSystem::UiSystem() {
     rankScratch.reserve(kLayersReserved);
+    kept.reserve(kLayersReserved);
+    keptSpare.reserve(kLayersReserved);
+    keptScratch.reserve(kLayersReserved);
+    screenCanvases.reserve(kLayersReserved);
 }
 
 UiSystem* UiSystem::Current() {
@@ -99,11 +103,41 @@ void UiSystem::Unregister(Canvas* canvas) {
 }
 
 void UiSystem::RefreshCanvases() {
+    // No canvas was laid out, given up, enabled or disabled since, and no
+    // transform changed parents: the others hold what their layout found.
+    if (refreshed.done && refreshed.screen == screenSize &&
+        refreshed.epoch == Canvas::LayoutEpoch() &&
+        refreshed.hierarchy == Transform::HierarchyStamp()) {
+        // Nor did the chain of one laid out for the screen move.
+        if (!screenCameras && Transform::WatchedChangeStamp(screenWatch) <= refreshed.stamp)
+            return;
+        for (Canvas* c : screenCanvases)
+            c->RefreshLayout(screenSize);  // a layout here moves the epoch on
+        if (refreshed.epoch == Canvas::LayoutEpoch()) {
+            refreshed.stamp = Transform::GlobalChangeStamp();
+            return;
+        }
+    }
     // Index loop: laying a canvas out never adds one, but be safe if it does.
     for (std::size_t i = 0; i < canvases.size(); ++i) {
         Canvas* c = canvases[i];
         c->RefreshLayout(screenSize);
     }
+    screenCanvases.clear();
+    screenWatch = 0;
+    screenCameras = false;
+    for (Canvas* c : canvases) {
+        if (!c->LaidOutForScreen())
+            continue;
+        screenCanvases.push_back(c);
+        const std::uint32_t bits = Transform::LayerBits(c->gameObject().Layer());
+        c->transform().WatchLayers(bits);  // marks its parents too
+        screenWatch |= bits;
+        screenCameras =
+            screenCameras || c->GetRenderMode() == Canvas::RenderMode::ScreenSpaceCamera;
+    }
+    refreshed = {true, screenSize, Canvas::LayoutEpoch(), Transform::HierarchyStamp(),
+                 Transform::GlobalChangeStamp()};
 }
 
 void UiSystem::SortLayers() {
@@ -139,71 +173,325 @@ void UiSystem::SortLayers() {
     }
 }
 
+bool UiSystem::LayersHold() const {
+    if (!layersSorted || Canvas::LayerStamp() != sortedLayerStamp ||
+        Transform::HierarchyStamp() != sortedHierarchy)
+        return false;
+    for (const KeptLayer& k : kept) {
+        // A layer's camera that has gone changes the layer's kind.
+        if (k.canvas->IsBeingDestroyed() || (k.camera && k.canvas->EventCamera() != k.camera))
+            return false;
+    }
+    return true;
+}
+
+void UiSystem::MatchKeptLayers() {
+    keptScratch.clear();
+    for (const Canvas* c : drawList.layers) {
+        const std::uint64_t id = c->InstanceId();
+        auto same = std::find_if(kept.begin(), kept.end(), [&](const KeptLayer& k) {
+            return k.canvas == c && k.canvasId == id;
+        });
+        if (same != kept.end()) {
+            keptScratch.push_back(std::move(*same));
+            same->canvas = nullptr;
+        } else if (!keptSpare.empty()) {
+            keptScratch.push_back(std::move(keptSpare.back()));
+            keptSpare.pop_back();
+            keptScratch.back().walked = false;
+        } else {
+            keptScratch.emplace_back();
+        }
+        KeptLayer& k = keptScratch.back();
+        k.aboveKnown = false;  // it may have moved to another parent
+        k.canvas = c;
+        k.canvasId = id;
+        if (const ICanvasCamera* camera = c->EventCamera(); camera != k.camera) {
+            k.camera = camera;
+            k.walked = false;  // a lens compared with another camera's says nothing
+        }
+    }
+    // What the canvases that are no longer layers had keeps its room for the next.
+    for (KeptLayer& k : kept) {
+        if (k.canvas && keptSpare.size() < kLayersReserved) {
+            k.canvas = nullptr;
+            k.walked = false;
+            keptSpare.push_back(std::move(k));
+        }
+    }
+    kept.swap(keptScratch);
+    keptScratch.clear();
+    layersSorted = true;
+    sortedLayerStamp = Canvas::LayerStamp();
+    sortedHierarchy = Transform::HierarchyStamp();
+}
+
+void UiSystem::ForgetDrawList() {
+    layersSorted = false;
+    for (KeptLayer& k : kept)
+        k.walked = false;
+}
+
 const UiDrawList& UiSystem::BuildDrawList() {
     RefreshCanvases();
-    SortLayers();
-    drawList.items.clear();
-    drawList.layerFirst.clear();
-    for (const Canvas* layer : drawList.layers) {
-        drawList.layerFirst.push_back(drawList.items.size());
-        WalkLayer(*layer);
+    bool assemble = false;
+    if (!LayersHold()) {
+        SortLayers();
+        MatchKeptLayers();
+        assemble = true;
+    }
+    // In draw order: a layer's walk may move objects that a later layer
+    // (one sorting on its own inside it) stands on.
+    for (KeptLayer& k : kept) {
+        bool changed = false;
+        if (!RefreshLayer(k, changed)) {
+            WalkLayer(k);
+            changed = true;
+        }
+        assemble = assemble || changed;
+    }
+    if (assemble) {
+        drawList.items.clear();
+        drawList.layerFirst.clear();
+        for (const KeptLayer& k : kept) {
+            drawList.layerFirst.push_back(drawList.items.size());
+            drawList.items.insert(drawList.items.end(), k.items.begin(), k.items.end());
+        }
     }
     return drawList;
 }
 
-void UiSystem::WalkLayer(const Canvas& layer) {
-    const Transform& t = layer.transform();
+void UiSystem::WalkLayer(KeptLayer& k) {
+    ++layerWalks;
+    k.nodes.clear();
+    k.items.clear();
+    k.walked = true;
+    k.keep = true;
+    const Transform& t = k.canvas->transform();
     const Transform* parent = t.Parent();
-    const float alpha = parent ? InheritedGroupState(*parent).alpha : 1.f;
+    k.alpha = parent ? InheritedGroupState(*parent).alpha : 1.f;
     const auto* rt = dynamic_cast<const RectTransform*>(&t);
-    const Rect parentRect = rt ? rt->ParentRectValue() : Rect{};
-    const glm::mat4 parentWorld = parent ? parent->LocalToWorldMatrix() : glm::mat4(1.f);
-    WalkObject(t, layer, parentRect, parentWorld, alpha, false, Rect{}, true);
+    k.parentRect = rt ? rt->ParentRectValue() : Rect{};
+    k.parentWorld = parent ? parent->LocalToWorldMatrix() : glm::mat4(1.f);
+    k.camera = k.canvas->EventCamera();
+    k.lens = k.camera ? k.camera->CanvasLens() : ICanvasCamera::Lens{};
+    k.alphaStamp = CanvasGroup::AlphaStamp();
+    WalkObject(t, k, {k.parentRect, &k.parentWorld, k.alpha, false, Rect{}}, true);
+    k.stamp = Transform::GlobalChangeStamp();
+    k.aboveKnown = true;
 }
 
-void UiSystem::WalkObject(const Transform& t, const Canvas& layer, const Rect& parentRect,
-                          const glm::mat4& parentWorld, float alpha, bool clipped, Rect clip,
-                          bool isLayerRoot) {
+void UiSystem::WalkObject(const Transform& t, KeptLayer& k, const WalkState& in, bool isLayerRoot) {
+    const std::size_t index = k.nodes.size();
+    k.nodes.emplace_back();
+    KeptNode node;
+    node.transform = &t;
+    node.id = t.InstanceId();
     const GameObject& o = t.gameObject();
-    if (!o.ActiveSelf() || o.IsBeingDestroyed())
+    if (!o.ActiveSelf() || o.IsBeingDestroyed()) {
+        k.nodes[index] = node;
         return;
-    Rect rect;
+    }
+    node.components = o.ComponentCount();
+    node.lastComponent = node.components ? o.ComponentAt(node.components - 1)->InstanceId() : 0;
     const auto* rt = dynamic_cast<const RectTransform*>(&t);
     const UiParts* parts = &scanScratch;
     if (rt) {
         parts = &rt->Parts();
+        node.parts = parts;
     } else {
         ScanUiParts(o, scanScratch);  // a plain transform inside the UI: rare
+        k.keep = false;
     }
     if (!isLayerRoot) {
         if (const Canvas* nested = parts->canvas) {
-            if (!nested->Enabled() || nested->OverrideSorting())
-                return;  // hidden, or drawn as a layer of its own
+            if (!nested->Enabled() || nested->OverrideSorting()) {
+                node.kind = KeptNode::Kind::Hidden;  // drawn as a layer of its own, or not
+                k.nodes[index] = node;
+                return;
+            }
         }
     }
+    if (parts->graphics.size() + parts->groups.size() + parts->masks.size() > 32)
+        k.keep = false;  // more than the node's bits can tell
+    Rect rect;
     if (rt) {
-        rt->SyncWith(parentRect);
-        rect = rt->ComputeRect(parentRect);
+        rt->SyncWith(in.parentRect);
+        rect = rt->ComputeRect(in.parentRect);
     }
-    const glm::mat4 world = parentWorld * t.LocalMatrix();
-
+    const glm::mat4 world = *in.parentWorld * t.LocalMatrix();
+    float alpha = in.alpha;
+    bool clipped = in.clipped;
+    Rect clip = in.clip;
+    std::uint32_t bit = 1;
     for (const CanvasGroup* group : parts->groups) {
-        if (group->Enabled() && !group->IsBeingDestroyed())
+        if (group->Enabled() && !group->IsBeingDestroyed()) {
             alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
+            node.enabledParts |= bit;
+        }
+        bit <<= 1;
     }
     for (const RectMask2D* mask : parts->masks) {
-        if (!rt || !mask->Enabled() || mask->IsBeingDestroyed())
-            continue;
-        const Rect bounds = ScreenBounds(world, rect, layer.EventCamera());
-        clip = clipped ? Intersect(clip, bounds) : bounds;
-        clipped = true;
+        if (rt && mask->Enabled() && !mask->IsBeingDestroyed()) {
+            const Rect bounds = ScreenBounds(world, rect, k.canvas->EventCamera());
+            clip = clipped ? Intersect(clip, bounds) : bounds;
+            clipped = true;
+            node.enabledParts |= bit;
+        }
+        bit <<= 1;
     }
+    node.firstItem = static_cast<std::uint32_t>(k.items.size());
     for (Graphic* g : parts->graphics) {
-        if (g->Enabled() && !g->IsBeingDestroyed())
-            drawList.items.push_back({g, &layer, world, rect, alpha, clipped, clip});
+        if (g->Enabled() && !g->IsBeingDestroyed()) {
+            k.items.push_back({g, k.canvas, world, rect, alpha, clipped, clip});
+            node.enabledParts |= bit;
+        }
+        bit <<= 1;
     }
+    node.kind = KeptNode::Kind::Drawn;
+    node.children = static_cast<std::uint32_t>(t.Children().size());
+    node.clipped = clipped;
+    node.alpha = alpha;
+    node.rect = rect;
+    node.clip = clip;
+    node.world = world;
+    k.nodes[index] = node;
+    const WalkState out{rect, &world, alpha, clipped, clip};
     for (const Transform* child : t.Children())
-        WalkObject(*child, layer, rect, world, alpha, clipped, clip, false);
+        WalkObject(*child, k, out, false);
+}
+
+bool UiSystem::RefreshLayer(KeptLayer& k, bool& changed) {
+    if (!k.walked || !k.keep || k.nodes.empty())
+        return false;
+    const auto& rt = static_cast<const RectTransform&>(k.canvas->transform());  // kept: one
+    const Transform* parent = rt.Parent();
+    bool moved = false;
+    if (!k.aboveKnown || (parent && parent->MovedSince(k.stamp))) {
+        const glm::mat4 world = parent ? parent->LocalToWorldMatrix() : glm::mat4(1.f);
+        const Rect rect = rt.ParentRectValue();
+        if (world != k.parentWorld || rect != k.parentRect) {
+            k.parentWorld = world;
+            k.parentRect = rect;
+            moved = true;
+        }
+    }
+    const bool alphaMayChange = CanvasGroup::AlphaStamp() != k.alphaStamp;
+    if (alphaMayChange || !k.aboveKnown) {
+        const float alpha = parent ? InheritedGroupState(*parent).alpha : 1.f;
+        if (alpha != k.alpha) {
+            k.alpha = alpha;
+            moved = true;
+        }
+    }
+    if (k.camera) {
+        // Masks clip in screen pixels, seen through the camera.
+        const ICanvasCamera::Lens lens = k.camera->CanvasLens();
+        if (lens != k.lens) {
+            k.lens = lens;
+            moved = true;
+        }
+    }
+    std::size_t next = 0;
+    const WalkState in{k.parentRect, &k.parentWorld, k.alpha, false, Rect{}};
+    if (!RefreshObject(rt, k, next, in, moved, alphaMayChange, true, changed) ||
+        next != k.nodes.size())
+        return false;
+    k.stamp = Transform::GlobalChangeStamp();
+    k.alphaStamp = CanvasGroup::AlphaStamp();
+    k.aboveKnown = true;
+    return true;
+}
+
+bool UiSystem::RefreshObject(const Transform& t, KeptLayer& k, std::size_t& next,
+                             const WalkState& in, bool moved, bool alphaMayChange, bool isLayerRoot,
+                             bool& changed) {
+    if (next >= k.nodes.size())
+        return false;
+    KeptNode& node = k.nodes[next++];
+    if (node.transform != &t || node.id != t.InstanceId())
+        return false;
+    const GameObject& o = t.gameObject();
+    const bool skipped = !o.ActiveSelf() || o.IsBeingDestroyed();
+    if (skipped || node.kind == KeptNode::Kind::Skipped)
+        return skipped && node.kind == KeptNode::Kind::Skipped;
+    // The same components as at the walk: one added goes last with a new id,
+    // one removed shortens the list.
+    const std::size_t count = o.ComponentCount();
+    if (count != node.components ||
+        (count && o.ComponentAt(count - 1)->InstanceId() != node.lastComponent))
+        return false;
+    const UiParts& parts = *node.parts;
+    if (!isLayerRoot) {
+        const Canvas* nested = parts.canvas;
+        const bool hidden = nested && (!nested->Enabled() || nested->OverrideSorting());
+        if (hidden != (node.kind == KeptNode::Kind::Hidden))
+            return false;
+        if (hidden)
+            return true;
+    }
+    std::uint32_t bits = 0, bit = 1;
+    for (const CanvasGroup* group : parts.groups) {
+        if (group->Enabled() && !group->IsBeingDestroyed())
+            bits |= bit;
+        bit <<= 1;
+    }
+    for (const RectMask2D* mask : parts.masks) {
+        if (mask->Enabled() && !mask->IsBeingDestroyed())
+            bits |= bit;
+        bit <<= 1;
+    }
+    for (const Graphic* g : parts.graphics) {
+        if (g->Enabled() && !g->IsBeingDestroyed())
+            bits |= bit;
+        bit <<= 1;
+    }
+    if (bits != node.enabledParts || t.Children().size() != node.children)
+        return false;
+
+    bool nodeChanged = false;
+    if (moved || t.ChangeStamp() > k.stamp || (alphaMayChange && !parts.groups.empty())) {
+        // What the walk does at this object, from the same inputs.
+        const auto& rt = static_cast<const RectTransform&>(t);
+        rt.SyncWith(in.parentRect);
+        const Rect rect = rt.ComputeRect(in.parentRect);
+        const glm::mat4 world = *in.parentWorld * t.LocalMatrix();
+        float alpha = in.alpha;
+        bool clipped = in.clipped;
+        Rect clip = in.clip;
+        for (const CanvasGroup* group : parts.groups) {
+            if (group->Enabled() && !group->IsBeingDestroyed())
+                alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
+        }
+        for (const RectMask2D* mask : parts.masks) {
+            if (mask->Enabled() && !mask->IsBeingDestroyed()) {
+                const Rect bounds = ScreenBounds(world, rect, k.canvas->EventCamera());
+                clip = clipped ? Intersect(clip, bounds) : bounds;
+                clipped = true;
+            }
+        }
+        nodeChanged = rect != node.rect || world != node.world || alpha != node.alpha ||
+                      clipped != node.clipped || clip != node.clip;
+        if (nodeChanged) {
+            node.rect = rect;
+            node.world = world;
+            node.alpha = alpha;
+            node.clipped = clipped;
+            node.clip = clip;
+            std::size_t item = node.firstItem;
+            for (Graphic* g : parts.graphics) {
+                if (g->Enabled() && !g->IsBeingDestroyed())
+                    k.items[item++] = {g, k.canvas, world, rect, alpha, clipped, clip};
+            }
+            changed = true;
+        }
+    }
+    const WalkState out{node.rect, &node.world, node.alpha, node.clipped, node.clip};
+    for (const Transform* child : t.Children()) {
+        if (!RefreshObject(*child, k, next, out, nodeChanged, alphaMayChange, false, changed))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace engine
