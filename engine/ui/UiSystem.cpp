@@ -210,6 +210,7 @@ void UiSystem::MatchKeptLayers() {
             k.camera = camera;
             k.walked = false;  // a lens compared with another camera's says nothing
         }
+        k.takesPointer = c->ReceivesPointer();
     }
     // What the canvases that are no longer layers had keeps its room for the next.
     for (KeptLayer& k : kept) {
@@ -269,14 +270,14 @@ void UiSystem::WalkLayer(KeptLayer& k) {
     k.keep = true;
     const Transform& t = k.canvas->transform();
     const Transform* parent = t.Parent();
-    k.alpha = parent ? InheritedGroupState(*parent).alpha : 1.f;
+    KeptNode& above = k.above;
+    above.alpha = parent ? InheritedGroupState(*parent).alpha : 1.f;
     const auto* rt = dynamic_cast<const RectTransform*>(&t);
-    k.parentRect = rt ? rt->ParentRectValue() : Rect{};
-    k.parentWorld = parent ? parent->LocalToWorldMatrix() : glm::mat4(1.f);
-    k.camera = k.canvas->EventCamera();
+    above.rect = rt ? rt->ParentRectValue() : Rect{};
+    above.world = parent ? parent->LocalToWorldMatrix() : glm::mat4(1.f);
     k.lens = k.camera ? k.camera->CanvasLens() : ICanvasCamera::Lens{};
     k.alphaStamp = CanvasGroup::AlphaStamp();
-    WalkObject(t, k, {k.parentRect, &k.parentWorld, k.alpha, false, Rect{}}, true);
+    WalkObject(t, k, {above.rect, &above.world, above.alpha, false, Rect{}}, true);
     k.stamp = Transform::GlobalChangeStamp();
     k.aboveKnown = true;
 }
@@ -366,21 +367,23 @@ bool UiSystem::RefreshLayer(KeptLayer& k, bool& changed) {
         return false;
     const auto& rt = static_cast<const RectTransform&>(k.canvas->transform());  // kept: one
     const Transform* parent = rt.Parent();
+    KeptNode& above = k.above;
     bool moved = false;
     if (!k.aboveKnown || (parent && parent->MovedSince(k.stamp))) {
         const glm::mat4 world = parent ? parent->LocalToWorldMatrix() : glm::mat4(1.f);
         const Rect rect = rt.ParentRectValue();
-        if (world != k.parentWorld || rect != k.parentRect) {
-            k.parentWorld = world;
-            k.parentRect = rect;
+        if (world != above.world || rect != above.rect) {
+            above.world = world;
+            above.rect = rect;
             moved = true;
         }
     }
-    const bool alphaMayChange = CanvasGroup::AlphaStamp() != k.alphaStamp;
-    if (alphaMayChange || !k.aboveKnown) {
+    Refresh r{k};
+    r.alphaMayChange = CanvasGroup::AlphaStamp() != k.alphaStamp;
+    if (r.alphaMayChange || !k.aboveKnown) {
         const float alpha = parent ? InheritedGroupState(*parent).alpha : 1.f;
-        if (alpha != k.alpha) {
-            k.alpha = alpha;
+        if (alpha != above.alpha) {
+            above.alpha = alpha;
             moved = true;
         }
     }
@@ -392,23 +395,21 @@ bool UiSystem::RefreshLayer(KeptLayer& k, bool& changed) {
             moved = true;
         }
     }
-    std::size_t next = 0;
-    const WalkState in{k.parentRect, &k.parentWorld, k.alpha, false, Rect{}};
-    if (!RefreshObject(rt, k, next, in, moved, alphaMayChange, true, changed) ||
-        next != k.nodes.size())
+    if (!RefreshObject(rt, r, above, moved) || r.next != k.nodes.size())
         return false;
+    changed = r.changed;
     k.stamp = Transform::GlobalChangeStamp();
     k.alphaStamp = CanvasGroup::AlphaStamp();
     k.aboveKnown = true;
     return true;
 }
 
-bool UiSystem::RefreshObject(const Transform& t, KeptLayer& k, std::size_t& next,
-                             const WalkState& in, bool moved, bool alphaMayChange, bool isLayerRoot,
-                             bool& changed) {
-    if (next >= k.nodes.size())
+bool UiSystem::RefreshObject(const Transform& t, Refresh& r, const KeptNode& parent, bool moved) {
+    KeptLayer& k = r.kept;
+    const bool isLayerRoot = r.next == 0;
+    if (r.next >= k.nodes.size())
         return false;
-    KeptNode& node = k.nodes[next++];
+    KeptNode& node = k.nodes[r.next++];
     if (node.transform != &t || node.id != t.InstanceId())
         return false;
     const GameObject& o = t.gameObject();
@@ -446,19 +447,20 @@ bool UiSystem::RefreshObject(const Transform& t, KeptLayer& k, std::size_t& next
             bits |= bit;
         bit <<= 1;
     }
-    if (bits != node.enabledParts || t.Children().size() != node.children)
+    const std::vector<Transform*>& children = t.Children();
+    if (bits != node.enabledParts || children.size() != node.children)
         return false;
 
     bool nodeChanged = false;
-    if (moved || t.ChangeStamp() > k.stamp || (alphaMayChange && !parts.groups.empty())) {
+    if (moved || t.ChangeStamp() > k.stamp || (r.alphaMayChange && !parts.groups.empty())) {
         // What the walk does at this object, from the same inputs.
         const auto& rt = static_cast<const RectTransform&>(t);
-        rt.SyncWith(in.parentRect);
-        const Rect rect = rt.ComputeRect(in.parentRect);
-        const glm::mat4 world = *in.parentWorld * t.LocalMatrix();
-        float alpha = in.alpha;
-        bool clipped = in.clipped;
-        Rect clip = in.clip;
+        rt.SyncWith(parent.rect);
+        const Rect rect = rt.ComputeRect(parent.rect);
+        const glm::mat4 world = parent.world * t.LocalMatrix();
+        float alpha = parent.alpha;
+        bool clipped = parent.clipped;
+        Rect clip = parent.clip;
         for (const CanvasGroup* group : parts.groups) {
             if (group->Enabled() && !group->IsBeingDestroyed())
                 alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
@@ -483,12 +485,11 @@ bool UiSystem::RefreshObject(const Transform& t, KeptLayer& k, std::size_t& next
                 if (g->Enabled() && !g->IsBeingDestroyed())
                     k.items[item++] = {g, k.canvas, world, rect, alpha, clipped, clip};
             }
-            changed = true;
+            r.changed = true;
         }
     }
-    const WalkState out{node.rect, &node.world, node.alpha, node.clipped, node.clip};
-    for (const Transform* child : t.Children()) {
-        if (!RefreshObject(*child, k, next, out, nodeChanged, alphaMayChange, false, changed))
+    for (const Transform* child : children) {
+        if (!RefreshObject(*child, r, node, nodeChanged))
             return false;
     }
     return true;

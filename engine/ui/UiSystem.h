@@ -73,6 +73,11 @@ class UiSystem : public EngineSystem {
     // is walked again only where something it depends on changed, and the
     // list is the one a walk of the whole UI would give, item for item.
     const UiDrawList& BuildDrawList();
+    // The camera through which the pointer sees layer `i` of the list the
+    // last BuildDrawList returned, and whether pointer events reach it (as
+    // Canvas::EventCamera and Canvas::ReceivesPointer of its canvas).
+    const ICanvasCamera* LayerCamera(std::size_t i) const { return kept[i].camera; }
+    bool LayerTakesPointer(std::size_t i) const { return kept[i].takesPointer; }
     // Layers walked from the start by BuildDrawList so far (tests and
     // benchmarks tell a kept list from a rebuilt one by it).
     std::uint64_t LayerWalks() const { return layerWalks; }
@@ -110,11 +115,12 @@ class UiSystem : public EngineSystem {
         bool aboveKnown = false;       // what is above it is as at the walk (no new sort since)
         std::uint64_t stamp = 0;       // Transform::GlobalChangeStamp() after the walk
         std::uint64_t alphaStamp = 0;  // CanvasGroup::AlphaStamp() then
-        const ICanvasCamera* camera = nullptr;  // its event camera then
+        const ICanvasCamera* camera = nullptr;  // its event camera at the sort
+        bool takesPointer = true;               // and whether it received pointer events
         ICanvasCamera::Lens lens;
-        float alpha = 1.f;  // the groups above it
-        Rect parentRect;
-        glm::mat4 parentWorld{1.f};
+        // What its root stands on: its parent's rectangle and matrix, and
+        // the alpha of the groups above it (never clipped).
+        KeptNode above;
         std::vector<KeptNode> nodes;
         std::vector<UiDrawItem> items;
     };
@@ -135,8 +141,13 @@ class UiSystem : public EngineSystem {
     // its make-up changed (it must be walked again). `changed` tells whether
     // any item changed.
     bool RefreshLayer(KeptLayer& kept, bool& changed);
-    bool RefreshObject(const Transform& t, KeptLayer& kept, std::size_t& next, const WalkState& in,
-                       bool moved, bool alphaMayChange, bool isLayerRoot, bool& changed);
+    struct Refresh {
+        KeptLayer& kept;
+        std::size_t next = 0;         // the node to check next
+        bool alphaMayChange = false;  // a group changed somewhere since the layer's last look
+        bool changed = false;         // an item changed
+    };
+    bool RefreshObject(const Transform& t, Refresh& r, const KeptNode& parent, bool moved);
 
     glm::ivec2 screenSize = kDefaultScreenSize;
     std::vector<Canvas*> canvases;
