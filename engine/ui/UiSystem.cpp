@@ -60,6 +60,8 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 UiSystem::UiSystem() {
     rankScratch.reserve(kLayersReserved);
+    cameraScratch.reserve(kLayersReserved);
+    pointerScratch.reserve(kLayersReserved);
     kept.reserve(kLayersReserved);
     keptSpare.reserve(kLayersReserved);
     keptScratch.reserve(kLayersReserved);
@@ -143,17 +145,33 @@ void UiSystem::RefreshCanvases() {
 void UiSystem::SortLayers() {
     auto& layers = drawList.layers;
     layers.clear();
+    rankScratch.clear();
+    cameraScratch.clear();
+    pointerScratch.clear();
     for (Canvas* c : canvases) {
-        if (c->IsActiveAndEnabled() && !c->IsBeingDestroyed() && c->IsLayer())
-            layers.push_back(c);
+        if (!c->IsActiveAndEnabled() || c->IsBeingDestroyed())
+            continue;
+        // One walk up for all the canvas's kind: its root's mode and camera
+        // (Canvas::IsRootCanvas, EffectiveRenderMode, EventCamera and
+        // ReceivesPointer, each of which would walk again).
+        const Canvas* root = c->RootCanvas();
+        if (root != c && !c->OverrideSorting())
+            continue;
+        const ICanvasCamera* camera = root->WorldCamera();
+        Canvas::RenderMode mode = root->GetRenderMode();
+        const ICanvasCamera* eventCamera =
+            mode == Canvas::RenderMode::ScreenSpaceOverlay ? nullptr : camera;
+        if (mode == Canvas::RenderMode::ScreenSpaceCamera && !camera)
+            mode = Canvas::RenderMode::ScreenSpaceOverlay;
+        layers.push_back(c);
+        rankScratch.push_back(ModeRank(mode));
+        cameraScratch.push_back(eventCamera);
+        pointerScratch.push_back(mode != Canvas::RenderMode::WorldSpace || eventCamera);
     }
     if (orderScratch.size() < layers.size())
         orderScratch.resize(layers.size());
-    rankScratch.resize(layers.size());
-    for (std::size_t i = 0; i < layers.size(); ++i) {
+    for (std::size_t i = 0; i < layers.size(); ++i)
         HierarchyPath(layers[i]->transform(), orderScratch[i]);
-        rankScratch[i] = ModeRank(layers[i]->EffectiveRenderMode());  // walks up its parents
-    }
     // Few layers: an insertion sort, stable and free of temporary buffers.
     auto before = [&](std::size_t a, std::size_t b) {
         if (rankScratch[a] != rankScratch[b])
@@ -169,6 +187,8 @@ void UiSystem::SortLayers() {
             std::swap(layers[k], layers[k - 1]);
             std::swap(orderScratch[k], orderScratch[k - 1]);
             std::swap(rankScratch[k], rankScratch[k - 1]);
+            std::swap(cameraScratch[k], cameraScratch[k - 1]);
+            std::swap(pointerScratch[k], pointerScratch[k - 1]);
         }
     }
 }
@@ -187,7 +207,8 @@ bool UiSystem::LayersHold() const {
 
 void UiSystem::MatchKeptLayers() {
     keptScratch.clear();
-    for (const Canvas* c : drawList.layers) {
+    for (std::size_t i = 0; i < drawList.layers.size(); ++i) {
+        const Canvas* c = drawList.layers[i];
         const std::uint64_t id = c->InstanceId();
         auto same = std::find_if(kept.begin(), kept.end(), [&](const KeptLayer& k) {
             return k.canvas == c && k.canvasId == id;
@@ -206,11 +227,11 @@ void UiSystem::MatchKeptLayers() {
         k.aboveKnown = false;  // it may have moved to another parent
         k.canvas = c;
         k.canvasId = id;
-        if (const ICanvasCamera* camera = c->EventCamera(); camera != k.camera) {
+        if (const ICanvasCamera* camera = cameraScratch[i]; camera != k.camera) {
             k.camera = camera;
             k.walked = false;  // a lens compared with another camera's says nothing
         }
-        k.takesPointer = c->ReceivesPointer();
+        k.takesPointer = pointerScratch[i] != 0;
     }
     // What the canvases that are no longer layers had keeps its room for the next.
     for (KeptLayer& k : kept) {
@@ -243,13 +264,19 @@ const UiDrawList& UiSystem::BuildDrawList() {
     }
     // In draw order: a layer's walk may move objects that a later layer
     // (one sorting on its own inside it) stands on.
-    for (KeptLayer& k : kept) {
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        KeptLayer& k = kept[i];
         bool changed = false;
         if (!RefreshLayer(k, changed)) {
             WalkLayer(k);
+            // The same number of items in the same layers: only this
+            // layer's are copied again.
+            assemble = assemble || k.items.size() != drawList.LayerEnd(i) - drawList.layerFirst[i];
             changed = true;
         }
-        assemble = assemble || changed;
+        if (changed && !assemble)
+            std::copy(k.items.begin(), k.items.end(),
+                      drawList.items.begin() + static_cast<std::ptrdiff_t>(drawList.layerFirst[i]));
     }
     if (assemble) {
         drawList.items.clear();

@@ -173,8 +173,10 @@ class UiSystem : public EngineSystem {
     std::uint64_t sortedLayerStamp = 0;  // Canvas::LayerStamp() at the sort
     std::uint64_t sortedHierarchy = 0;   // Transform::HierarchyStamp() then
     std::uint64_t layerWalks = 0;
-    std::vector<std::vector<int>> orderScratch;  // hierarchy paths while sorting
-    std::vector<int> rankScratch;                // the layers' kinds while sorting
+    std::vector<std::vector<int>> orderScratch;       // hierarchy paths while sorting
+    std::vector<int> rankScratch;                     // the layers' kinds while sorting
+    std::vector<const ICanvasCamera*> cameraScratch;  // and their event cameras
+    std::vector<char> pointerScratch;                 // and whether the pointer reaches them
     // Layers the sort has room for from the start: a tap never allocates for
     // them (more only grow the scratch).
     static constexpr std::size_t kLayersReserved = 64;
