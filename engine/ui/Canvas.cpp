@@ -168,8 +168,12 @@ bool Canvas::LayoutHolds(glm::ivec2 screen) const {
     // No canvas changed: a canvas that had nothing to lay out (one below
     // another, or in world space) still has nothing while no transform has
     // changed parents, however things move.
-    if (!laidOut.valid)
-        return laidOut.hierarchy == Transform::HierarchyStamp();
+    if (!laidOut.valid) {
+        // A world-space canvas has nothing to lay out wherever it stands;
+        // another may have become a root since transforms changed parents.
+        return renderMode == RenderMode::WorldSpace ||
+               laidOut.hierarchy == Transform::HierarchyStamp();
+    }
     if (transform().MovedSince(laidOut.stamp))
         return false;
     // Nothing moved either: this is still the root it was. Only its camera

@@ -66,6 +66,7 @@ UiSystem::UiSystem() {
     keptSpare.reserve(kLayersReserved);
     keptScratch.reserve(kLayersReserved);
     screenCanvases.reserve(kLayersReserved);
+    placedCanvases.reserve(kLayersReserved);
 }
 
 UiSystem* UiSystem::Current() {
@@ -105,17 +106,24 @@ void UiSystem::Unregister(Canvas* canvas) {
 }
 
 void UiSystem::RefreshCanvases() {
-    // No canvas was laid out, given up, enabled or disabled since, and no
-    // transform changed parents: the others hold what their layout found.
+    // No canvas was laid out, given up, enabled or disabled since: those
+    // with nothing to lay out still have nothing while no transform changed
+    // parents (world-space ones whatever changed parents).
     if (refreshed.done && refreshed.screen == screenSize &&
-        refreshed.epoch == Canvas::LayoutEpoch() &&
-        refreshed.hierarchy == Transform::HierarchyStamp()) {
+        refreshed.epoch == Canvas::LayoutEpoch()) {
+        const bool sameHierarchy = refreshed.hierarchy == Transform::HierarchyStamp();
         // Nor did the chain of one laid out for the screen move.
-        if (!screenCameras && Transform::WatchedChangeStamp(screenWatch) <= refreshed.stamp)
+        if (sameHierarchy && !screenCameras &&
+            Transform::WatchedChangeStamp(screenWatch) <= refreshed.stamp)
             return;
         for (Canvas* c : screenCanvases)
             c->RefreshLayout(screenSize);  // a layout here moves the epoch on
+        if (!sameHierarchy) {
+            for (Canvas* c : placedCanvases)
+                c->RefreshLayout(screenSize);
+        }
         if (refreshed.epoch == Canvas::LayoutEpoch()) {
+            refreshed.hierarchy = Transform::HierarchyStamp();
             refreshed.stamp = Transform::GlobalChangeStamp();
             return;
         }
@@ -126,11 +134,15 @@ void UiSystem::RefreshCanvases() {
         c->RefreshLayout(screenSize);
     }
     screenCanvases.clear();
+    placedCanvases.clear();
     screenWatch = 0;
     screenCameras = false;
     for (Canvas* c : canvases) {
-        if (!c->LaidOutForScreen())
+        if (!c->LaidOutForScreen()) {
+            if (c->GetRenderMode() != Canvas::RenderMode::WorldSpace)
+                placedCanvases.push_back(c);
             continue;
+        }
         screenCanvases.push_back(c);
         const std::uint32_t bits = Transform::LayerBits(c->gameObject().Layer());
         c->transform().WatchLayers(bits);  // marks its parents too

@@ -161,6 +161,9 @@ class UiSystem : public EngineSystem {
         std::uint64_t stamp = 0;      // Transform::GlobalChangeStamp() once all held
     } refreshed;
     std::vector<Canvas*> screenCanvases;  // laid out for the screen at that refresh
+    // Not laid out then, but not world-space: each may have become a root
+    // canvas when transforms change parents.
+    std::vector<Canvas*> placedCanvases;
     // The layers the chains of those canvases are watched for (their
     // objects' layers): nothing watched for them moved, no chain moved.
     std::uint32_t screenWatch = 0;
