@@ -97,8 +97,16 @@ void UiSystem::SetScreenSize(glm::ivec2 size) {
 }
 
 void UiSystem::Register(Canvas* canvas) {
-    if (std::find(canvases.begin(), canvases.end(), canvas) == canvases.end())
-        canvases.push_back(canvas);
+    if (std::find(canvases.begin(), canvases.end(), canvas) != canvases.end())
+        return;
+    canvases.push_back(canvas);
+    // Room for what the draw list will keep of it, made now (in the frame a
+    // canvas first comes, as a pool grows) rather than at the next tap.
+    if (kept.size() + keptSpare.size() < canvases.size() && keptSpare.size() < kLayersReserved) {
+        KeptLayer& room = keptSpare.emplace_back();
+        room.nodes.reserve(kNodesReserved);
+        room.items.reserve(kItemsReserved);
+    }
 }
 
 void UiSystem::Unregister(Canvas* canvas) {
@@ -229,7 +237,14 @@ void UiSystem::MatchKeptLayers() {
             keptScratch.push_back(std::move(*same));
             same->canvas = nullptr;
         } else if (!keptSpare.empty()) {
-            keptScratch.push_back(std::move(keptSpare.back()));
+            // A canvas coming back takes the room it had (it fits it best).
+            auto own = std::find_if(keptSpare.begin(), keptSpare.end(),
+                                    [&](const KeptLayer& k) { return k.canvasId == id; });
+            if (own == keptSpare.end())
+                own = keptSpare.end() - 1;
+            keptScratch.push_back(std::move(*own));
+            if (own != keptSpare.end() - 1)
+                *own = std::move(keptSpare.back());
             keptSpare.pop_back();
             keptScratch.back().walked = false;
         } else {

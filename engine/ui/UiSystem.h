@@ -183,6 +183,10 @@ class UiSystem : public EngineSystem {
     // Layers the sort has room for from the start: a tap never allocates for
     // them (more only grow the scratch).
     static constexpr std::size_t kLayersReserved = 64;
+    // What a canvas's kept layer has room for from the start (a pop-up's
+    // few objects; a bigger layer grows once).
+    static constexpr std::size_t kNodesReserved = 16;
+    static constexpr std::size_t kItemsReserved = 8;
     UiParts scanScratch;  // parts of an object without a RectTransform
 };
 
