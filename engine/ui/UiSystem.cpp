@@ -324,19 +324,46 @@ void UiSystem::WalkLayer(KeptLayer& k) {
     k.keep = true;
     const Transform& t = k.canvas->transform();
     const Transform* parent = t.Parent();
-    KeptNode& above = k.above;
+    Placement& above = k.above;
     above.alpha = parent ? InheritedGroupState(*parent).alpha : 1.f;
     const auto* rt = dynamic_cast<const RectTransform*>(&t);
     above.rect = rt ? rt->ParentRectValue() : Rect{};
     above.world = parent ? parent->LocalToWorldMatrix() : glm::mat4(1.f);
     k.lens = k.camera ? k.camera->CanvasLens() : ICanvasCamera::Lens{};
     k.alphaStamp = CanvasGroup::AlphaStamp();
-    WalkObject(t, k, {above.rect, &above.world, above.alpha, false, Rect{}}, true);
+    WalkObject(t, k, above, true);
     k.stamp = Transform::GlobalChangeStamp();
     k.aboveKnown = true;
 }
 
-void UiSystem::WalkObject(const Transform& t, KeptLayer& k, const WalkState& in, bool isLayerRoot) {
+UiSystem::Placement UiSystem::Place(const Transform& t, const RectTransform* rt,
+                                    const UiParts& parts, const Canvas& layer,
+                                    const Placement& parent) {
+    Placement p;
+    if (rt) {
+        rt->SyncWith(parent.rect);
+        p.rect = rt->ComputeRect(parent.rect);
+    }
+    p.world = parent.world * t.LocalMatrix();
+    p.alpha = parent.alpha;
+    p.clipped = parent.clipped;
+    p.clip = parent.clip;
+    for (const CanvasGroup* group : parts.groups) {
+        if (group->Enabled() && !group->IsBeingDestroyed())
+            p.alpha = group->IgnoreParentGroups() ? group->Alpha() : p.alpha * group->Alpha();
+    }
+    for (const RectMask2D* mask : parts.masks) {
+        if (!rt || !mask->Enabled() || mask->IsBeingDestroyed())
+            continue;
+        const Rect bounds = ScreenBounds(p.world, p.rect, layer.EventCamera());
+        p.clip = p.clipped ? Intersect(p.clip, bounds) : bounds;
+        p.clipped = true;
+    }
+    return p;
+}
+
+void UiSystem::WalkObject(const Transform& t, KeptLayer& k, const Placement& parent,
+                          bool isLayerRoot) {
     const std::size_t index = k.nodes.size();
     k.nodes.emplace_back();
     KeptNode node;
@@ -369,51 +396,33 @@ void UiSystem::WalkObject(const Transform& t, KeptLayer& k, const WalkState& in,
     }
     if (parts->graphics.size() + parts->groups.size() + parts->masks.size() > 32)
         k.keep = false;  // more than the node's bits can tell
-    Rect rect;
-    if (rt) {
-        rt->SyncWith(in.parentRect);
-        rect = rt->ComputeRect(in.parentRect);
-    }
-    const glm::mat4 world = *in.parentWorld * t.LocalMatrix();
-    float alpha = in.alpha;
-    bool clipped = in.clipped;
-    Rect clip = in.clip;
+    const Placement placed = Place(t, rt, *parts, *k.canvas, parent);
     std::uint32_t bit = 1;
     for (const CanvasGroup* group : parts->groups) {
-        if (group->Enabled() && !group->IsBeingDestroyed()) {
-            alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
+        if (group->Enabled() && !group->IsBeingDestroyed())
             node.enabledParts |= bit;
-        }
         bit <<= 1;
     }
     for (const RectMask2D* mask : parts->masks) {
-        if (rt && mask->Enabled() && !mask->IsBeingDestroyed()) {
-            const Rect bounds = ScreenBounds(world, rect, k.canvas->EventCamera());
-            clip = clipped ? Intersect(clip, bounds) : bounds;
-            clipped = true;
+        if (rt && mask->Enabled() && !mask->IsBeingDestroyed())
             node.enabledParts |= bit;
-        }
         bit <<= 1;
     }
     node.firstItem = static_cast<std::uint32_t>(k.items.size());
     for (Graphic* g : parts->graphics) {
         if (g->Enabled() && !g->IsBeingDestroyed()) {
-            k.items.push_back({g, k.canvas, world, rect, alpha, clipped, clip});
+            k.items.push_back({g, k.canvas, placed.world, placed.rect, placed.alpha, placed.clipped,
+                               placed.clip});
             node.enabledParts |= bit;
         }
         bit <<= 1;
     }
     node.kind = KeptNode::Kind::Drawn;
     node.children = static_cast<std::uint32_t>(t.Children().size());
-    node.clipped = clipped;
-    node.alpha = alpha;
-    node.rect = rect;
-    node.clip = clip;
-    node.world = world;
+    node.placed = placed;
     k.nodes[index] = node;
-    const WalkState out{rect, &world, alpha, clipped, clip};
     for (const Transform* child : t.Children())
-        WalkObject(*child, k, out, false);
+        WalkObject(*child, k, placed, false);
 }
 
 bool UiSystem::RefreshLayer(KeptLayer& k, bool& changed) {
@@ -421,7 +430,7 @@ bool UiSystem::RefreshLayer(KeptLayer& k, bool& changed) {
         return false;
     const auto& rt = static_cast<const RectTransform&>(k.canvas->transform());  // kept: one
     const Transform* parent = rt.Parent();
-    KeptNode& above = k.above;
+    Placement& above = k.above;
     bool moved = false;
     if (!k.aboveKnown || (parent && parent->MovedSince(k.stamp))) {
         const glm::mat4 world = parent ? parent->LocalToWorldMatrix() : glm::mat4(1.f);
@@ -458,7 +467,7 @@ bool UiSystem::RefreshLayer(KeptLayer& k, bool& changed) {
     return true;
 }
 
-bool UiSystem::RefreshObject(const Transform& t, Refresh& r, const KeptNode& parent, bool moved) {
+bool UiSystem::RefreshObject(const Transform& t, Refresh& r, const Placement& parent, bool moved) {
     KeptLayer& k = r.kept;
     const bool isLayerRoot = r.next == 0;
     if (r.next >= k.nodes.size())
@@ -507,43 +516,23 @@ bool UiSystem::RefreshObject(const Transform& t, Refresh& r, const KeptNode& par
 
     bool nodeChanged = false;
     if (moved || t.ChangeStamp() > k.stamp || (r.alphaMayChange && !parts.groups.empty())) {
-        // What the walk does at this object, from the same inputs.
-        const auto& rt = static_cast<const RectTransform&>(t);
-        rt.SyncWith(parent.rect);
-        const Rect rect = rt.ComputeRect(parent.rect);
-        const glm::mat4 world = parent.world * t.LocalMatrix();
-        float alpha = parent.alpha;
-        bool clipped = parent.clipped;
-        Rect clip = parent.clip;
-        for (const CanvasGroup* group : parts.groups) {
-            if (group->Enabled() && !group->IsBeingDestroyed())
-                alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
-        }
-        for (const RectMask2D* mask : parts.masks) {
-            if (mask->Enabled() && !mask->IsBeingDestroyed()) {
-                const Rect bounds = ScreenBounds(world, rect, k.canvas->EventCamera());
-                clip = clipped ? Intersect(clip, bounds) : bounds;
-                clipped = true;
-            }
-        }
-        nodeChanged = rect != node.rect || world != node.world || alpha != node.alpha ||
-                      clipped != node.clipped || clip != node.clip;
+        const Placement placed =
+            Place(t, &static_cast<const RectTransform&>(t), parts, *k.canvas, parent);
+        nodeChanged = !(placed == node.placed);
         if (nodeChanged) {
-            node.rect = rect;
-            node.world = world;
-            node.alpha = alpha;
-            node.clipped = clipped;
-            node.clip = clip;
+            node.placed = placed;
             std::size_t item = node.firstItem;
             for (Graphic* g : parts.graphics) {
                 if (g->Enabled() && !g->IsBeingDestroyed())
-                    k.items[item++] = {g, k.canvas, world, rect, alpha, clipped, clip};
+                    k.items[item++] = {g,           k.canvas,     placed.world,
+                                       placed.rect, placed.alpha, placed.clipped,
+                                       placed.clip};
             }
             r.changed = true;
         }
     }
     for (const Transform* child : children) {
-        if (!RefreshObject(*child, r, node, nodeChanged))
+        if (!RefreshObject(*child, r, node.placed, nodeChanged))
             return false;
     }
     return true;

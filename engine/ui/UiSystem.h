@@ -86,6 +86,16 @@ class UiSystem : public EngineSystem {
     void ForgetDrawList();
 
   private:
+    // Where the walk puts one object: its rectangle in its own space, its
+    // matrix to world space, the groups' alpha over it and the masks' clip.
+    struct Placement {
+        Rect rect;
+        glm::mat4 world{1.f};
+        float alpha = 1.f;
+        bool clipped = false;
+        Rect clip;  // screen pixels
+        bool operator==(const Placement&) const = default;
+    };
     // What the walk found at one object of a layer, in walk order (each
     // object before its children), so the next call can check that the
     // layer is still made of the same things and redo only what moved.
@@ -101,11 +111,7 @@ class UiSystem : public EngineSystem {
         std::uint32_t firstItem = 0;
         Kind kind = Kind::Skipped;  // Skipped: inactive or being destroyed;
                                     // Hidden: a nested canvas off or sorting alone
-        bool clipped = false;
-        float alpha = 1.f;
-        Rect rect;
-        Rect clip;
-        glm::mat4 world{1.f};
+        Placement placed;           // Drawn
     };
     struct KeptLayer {
         const Canvas* canvas = nullptr;
@@ -120,23 +126,20 @@ class UiSystem : public EngineSystem {
         ICanvasCamera::Lens lens;
         // What its root stands on: its parent's rectangle and matrix, and
         // the alpha of the groups above it (never clipped).
-        KeptNode above;
+        Placement above;
         std::vector<KeptNode> nodes;
         std::vector<UiDrawItem> items;
     };
-    struct WalkState {
-        Rect parentRect;
-        const glm::mat4* parentWorld;
-        float alpha;
-        bool clipped;
-        Rect clip;
-    };
 
+    // The walk's step at one object, from its parent's placement; `rt` is
+    // the object's RectTransform or null (a plain transform: no rectangle).
+    static Placement Place(const Transform& t, const RectTransform* rt, const UiParts& parts,
+                           const Canvas& layer, const Placement& parent);
     bool LayersHold() const;
     void SortLayers();
     void MatchKeptLayers();
     void WalkLayer(KeptLayer& kept);
-    void WalkObject(const Transform& t, KeptLayer& kept, const WalkState& in, bool isLayerRoot);
+    void WalkObject(const Transform& t, KeptLayer& kept, const Placement& parent, bool isLayerRoot);
     // Checks a kept layer against the UI and redoes what moved; false when
     // its make-up changed (it must be walked again). `changed` tells whether
     // any item changed.
@@ -147,7 +150,7 @@ class UiSystem : public EngineSystem {
         bool alphaMayChange = false;  // a group changed somewhere since the layer's last look
         bool changed = false;         // an item changed
     };
-    bool RefreshObject(const Transform& t, Refresh& r, const KeptNode& parent, bool moved);
+    bool RefreshObject(const Transform& t, Refresh& r, const Placement& parent, bool moved);
 
     glm::ivec2 screenSize = kDefaultScreenSize;
     std::vector<Canvas*> canvases;
