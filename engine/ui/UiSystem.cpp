@@ -336,9 +336,12 @@ void UiSystem::WalkLayer(KeptLayer& k) {
     k.aboveKnown = true;
 }
 
-UiSystem::Placement UiSystem::Place(const Transform& t, const RectTransform* rt,
-                                    const UiParts& parts, const Canvas& layer,
-                                    const Placement& parent) {
+// Inlined: it runs at every object of a walk and of a check.
+[[gnu::always_inline]] inline UiSystem::Placement UiSystem::Place(const Transform& t,
+                                                                  const RectTransform* rt,
+                                                                  const UiParts& parts,
+                                                                  const Canvas& layer,
+                                                                  const Placement& parent) {
     Placement p;
     if (rt) {
         rt->SyncWith(parent.rect);
