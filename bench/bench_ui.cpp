@@ -1,5 +1,6 @@
 // Costs of the UI's per-frame work on a HUD-sized tree: the draw list, a hit
 // test, and a frame with the mouse hovering (which must not touch the heap).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,43 @@ void BM_BuildDrawList(benchmark::State& state) {
     state.counters["graphics"] = static_cast<double>(items);
 }
 BENCHMARK(BM_BuildDrawList)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The draw list asked again with nothing changed (a tap on a steady UI):
+// each layer is checked against the UI and kept, none is walked.
+void BM_KeptDrawList(benchmark::State& state) {
+    Hud hud(static_cast<int>(state.range(0)));
+    auto* ui = hud.engine->GetSystem<engine::UiSystem>();
+    ui->BuildDrawList();
+    const std::uint64_t walks = ui->LayerWalks();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui->BuildDrawList().items.data());
+    state.counters["walks"] = static_cast<double>(ui->LayerWalks() - walks);
+}
+BENCHMARK(BM_KeptDrawList)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// One row of one window moving between calls (a tweened badge): its three
+// graphics are placed again, the rest is kept.
+void BM_KeptDrawListOneRowMoving(benchmark::State& state) {
+    Hud hud(static_cast<int>(state.range(0)));
+    auto* ui = hud.engine->GetSystem<engine::UiSystem>();
+    engine::Transform& row = hud.engine->GetScene().Find("Canvas0/Win0/Row")->transform();
+    float x = 0.f;
+    for (auto _ : state) {
+        x = x > 100.f ? 0.f : x + 1.f;
+        row.SetLocalPosition({x, 300.f, 0.f});
+        benchmark::DoNotOptimize(ui->BuildDrawList().items.data());
+    }
+}
+BENCHMARK(BM_KeptDrawListOneRowMoving)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// A frame of a steady HUD with no pointer: the UI's share is checking that
+// no canvas needs a layout.
+void BM_SteadyUiFrame(benchmark::State& state) {
+    Hud hud(16);
+    for (auto _ : state)
+        hud.driver->Step(1);
+}
+BENCHMARK(BM_SteadyUiFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastAll(benchmark::State& state) {
     Hud hud(static_cast<int>(state.range(0)));

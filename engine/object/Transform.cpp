@@ -255,9 +255,14 @@ void Transform::SetSiblingIndex(int index) {
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end())
         return;
+    const auto old = it - list.begin();
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    // The order of siblings is part of who sits above whom: the UI draws and
+    // hit-tests in it.
+    if (index != old)
+        ++hierarchyStamp;
 }
 
 void Transform::SetAsLastSibling() {

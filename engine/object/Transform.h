@@ -98,9 +98,10 @@ class Transform : public Component {
     // S when this transform and all its ancestors have ChangeStamp() <= S.
     std::uint64_t ChangeStamp() const { return changeStamp; }
     static std::uint64_t GlobalChangeStamp() { return globalChangeStamp; }
-    // Moves on whenever any transform changes its parent (or is replaced by
-    // one of another kind), so a cache of who sits above whom can tell that
-    // no pose change matters to it.
+    // Moves on whenever any transform changes its parent or its place among
+    // its siblings (or is replaced by one of another kind), so a cache of who
+    // sits above whom, and in what order, can tell that no pose change
+    // matters to it.
     static std::uint64_t HierarchyStamp() { return hierarchyStamp; }
     bool MovedSince(std::uint64_t stamp) const;
 

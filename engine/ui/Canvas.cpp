@@ -20,6 +20,7 @@ namespace engine {
 
 void Canvas::SetRenderMode(RenderMode mode) {
     renderMode = mode;
+    ++layerStamp;
     Invalidate();
     if (IsActiveAndEnabled() && IsRootCanvas()) {
         if (UiSystem* ui = UiSystem::Current())
@@ -35,7 +36,22 @@ void Canvas::SetWorldCamera(Component* camera) {
     }
     worldCamera = camera;
     worldCameraView = dynamic_cast<const ICanvasCamera*>(camera);
+    ++layerStamp;
     Invalidate();
+}
+
+void Canvas::SetSortingOrder(int value) {
+    if (value == sortingOrder)
+        return;
+    sortingOrder = value;
+    ++layerStamp;
+}
+
+void Canvas::SetOverrideSorting(bool value) {
+    if (value == overrideSorting)
+        return;
+    overrideSorting = value;
+    ++layerStamp;
 }
 
 const ICanvasCamera* Canvas::LiveCamera() const {
@@ -50,7 +66,7 @@ const ICanvasCamera* Canvas::WorldCamera() const {
 
 void Canvas::SetPlaneDistance(float value) {
     planeDistance = value;
-    laidOut.checked = false;
+    Forget();
 }
 
 void Canvas::SetScaleFactor(float value) {
@@ -59,7 +75,7 @@ void Canvas::SetScaleFactor(float value) {
         return;
     }
     scaleFactor = value;
-    laidOut.checked = false;
+    Forget();
 }
 
 void Canvas::SetReferencePixelsPerUnit(float value) {
@@ -115,8 +131,13 @@ RectTransform* Canvas::rectTransform() const {
     return gameObject().GetComponent<RectTransform>();
 }
 
-void Canvas::Invalidate() {
+void Canvas::Forget() {
     laidOut.checked = false;
+    ++layoutEpoch;
+}
+
+void Canvas::Invalidate() {
+    Forget();
     // Which canvas is a root, and its mode, change only when a canvas above
     // changes (here) or a transform moves (LayoutHolds). Canvases that are
     // not enabled are not listed: they lay out when they are enabled.
@@ -126,11 +147,12 @@ void Canvas::Invalidate() {
     const Transform& here = transform();
     for (Canvas* c : ui->Canvases()) {
         if (c != this && c->transform().IsChildOf(here))
-            c->laidOut.checked = false;
+            c->Forget();
     }
 }
 
 void Canvas::Checked(glm::ivec2 screen, bool valid, RenderMode mode, ICanvasCamera::Lens lens) {
+    ++layoutEpoch;
     laidOut = {true,
                valid,
                screen,
@@ -146,8 +168,12 @@ bool Canvas::LayoutHolds(glm::ivec2 screen) const {
     // No canvas changed: a canvas that had nothing to lay out (one below
     // another, or in world space) still has nothing while no transform has
     // changed parents, however things move.
-    if (!laidOut.valid)
-        return laidOut.hierarchy == Transform::HierarchyStamp();
+    if (!laidOut.valid) {
+        // A world-space canvas has nothing to lay out wherever it stands;
+        // another may have become a root since transforms changed parents.
+        return renderMode == RenderMode::WorldSpace ||
+               laidOut.hierarchy == Transform::HierarchyStamp();
+    }
     if (transform().MovedSince(laidOut.stamp))
         return false;
     // Nothing moved either: this is still the root it was. Only its camera
@@ -221,6 +247,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    ++layerStamp;
     Invalidate();
     if (UiSystem* ui = UiSystem::Current()) {
         ui->Register(this);
@@ -229,6 +256,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
+    ++layerStamp;
     Invalidate();
     if (UiSystem* ui = UiSystem::Current())
         ui->Unregister(this);
@@ -237,6 +265,7 @@ void Canvas::OnDisable() {
 void Canvas::RemapReferences(const CloneMap& map) {
     worldCamera = map.Map(worldCamera.Get());
     worldCameraView = dynamic_cast<const ICanvasCamera*>(worldCamera.Get());
+    ++layerStamp;
     Invalidate();
 }
 

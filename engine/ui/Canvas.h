@@ -43,9 +43,9 @@ class Canvas : public Component {
     float PlaneDistance() const { return planeDistance; }
     void SetPlaneDistance(float value);
     int SortingOrder() const { return sortingOrder; }
-    void SetSortingOrder(int value) { sortingOrder = value; }
+    void SetSortingOrder(int value);
     bool OverrideSorting() const { return overrideSorting; }
-    void SetOverrideSorting(bool value) { overrideSorting = value; }
+    void SetOverrideSorting(bool value);
     // Canvas units per screen pixel's inverse: a scale factor of 2 makes
     // every canvas unit two pixels.
     float ScaleFactor() const { return scaleFactor; }
@@ -68,6 +68,11 @@ class Canvas : public Component {
     // Whether pointer events can reach it: a world-space canvas needs a camera.
     bool ReceivesPointer() const;
 
+    // Moves on whenever any canvas is enabled or disabled, or changes its
+    // mode, camera, sorting order or sorting override: what decides which
+    // canvases are layers of the draw order, and in what order they draw.
+    static std::uint64_t LayerStamp() { return layerStamp; }
+
     RectTransform* rectTransform() const;
     // Places and sizes a root screen-space canvas for a screen of `screen`
     // pixels (nothing for other canvases).
@@ -77,6 +82,12 @@ class Canvas : public Component {
     // lens, or its own or its parents' transforms. The UI calls this every
     // frame; a steady frame lays out nothing.
     void RefreshLayout(glm::ivec2 screen);
+    // Moves on whenever any canvas's layout is made or given up, so the UI
+    // can tell that every canvas still holds what its last layout found
+    // without asking each. Only the canvases laid out for the screen can then
+    // need another (their chain moved, their camera changed lens).
+    static std::uint64_t LayoutEpoch() { return layoutEpoch; }
+    bool LaidOutForScreen() const { return laidOut.checked && laidOut.valid; }
 
     void Awake() override;
     void OnEnable() override;
@@ -102,7 +113,12 @@ class Canvas : public Component {
     // and so do those of the canvases below it (whose root, or the mode their
     // content takes, may have changed). No other canvas depends on it.
     void Invalidate();
+    // The next refresh lays this canvas out again.
+    void Forget();
     void Checked(glm::ivec2 screen, bool valid, RenderMode mode, ICanvasCamera::Lens lens);
+
+    static inline std::uint64_t layerStamp = 0;
+    static inline std::uint64_t layoutEpoch = 0;
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Component> worldCamera;

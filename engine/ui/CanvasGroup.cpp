@@ -4,12 +4,16 @@
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
 
 void CanvasGroup::SetAlpha(float value) {
-    alpha = std::clamp(value, 0.f, 1.f);
+    const float clamped = std::clamp(value, 0.f, 1.f);
+    if (clamped != alpha)
+        ++alphaStamp;
+    alpha = clamped;
 }
 
 void CanvasGroup::SetInteractable(bool value) {
@@ -23,6 +27,17 @@ void CanvasGroup::SetIgnoreParentGroups(bool value) {
     if (value == ignoreParentGroups)
         return;
     ignoreParentGroups = value;
+    ++alphaStamp;
+    NotifyControls();
+}
+
+void CanvasGroup::OnEnable() {
+    ++alphaStamp;
+    NotifyControls();
+}
+
+void CanvasGroup::OnDisable() {
+    ++alphaStamp;
     NotifyControls();
 }
 
@@ -33,19 +48,34 @@ void CanvasGroup::NotifyControls() {
         s->RefreshState();
 }
 
+namespace {
+
+// Adds one group's say; true when it ignores the groups above it.
+bool Apply(const CanvasGroup& g, GroupState& state) {
+    if (!g.Enabled() || g.IsBeingDestroyed())
+        return false;
+    state.alpha *= g.Alpha();
+    state.interactable = state.interactable && g.Interactable();
+    state.blocksRaycasts = state.blocksRaycasts && g.BlocksRaycasts();
+    return g.IgnoreParentGroups();
+}
+
+}  // namespace
+
 GroupState InheritedGroupState(const Transform& from) {
     GroupState state;
     for (const Transform* t = &from; t; t = t->Parent()) {
-        const GameObject& o = t->gameObject();
         bool stop = false;
-        for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-            const auto* g = dynamic_cast<const CanvasGroup*>(o.ComponentAt(i));
-            if (!g || !g->Enabled() || g->IsBeingDestroyed())
-                continue;
-            state.alpha *= g->Alpha();
-            state.interactable = state.interactable && g->Interactable();
-            state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
-            stop = stop || g->IgnoreParentGroups();
+        // A UI object knows its groups (in component order); another is asked.
+        if (const auto* rt = dynamic_cast<const RectTransform*>(t)) {
+            for (const CanvasGroup* g : rt->Parts().groups)
+                stop = Apply(*g, state) || stop;
+        } else {
+            const GameObject& o = t->gameObject();
+            for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+                if (const auto* g = dynamic_cast<const CanvasGroup*>(o.ComponentAt(i)))
+                    stop = Apply(*g, state) || stop;
+            }
         }
         if (stop)
             break;

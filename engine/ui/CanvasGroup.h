@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/object/Component.h"
 
 namespace engine {
@@ -19,10 +21,17 @@ class CanvasGroup : public Component {
     bool IgnoreParentGroups() const { return ignoreParentGroups; }
     void SetIgnoreParentGroups(bool value);
 
-    void OnEnable() override { NotifyControls(); }
-    void OnDisable() override { NotifyControls(); }
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Moves on whenever any group's alpha could have changed what it adds to
+    // the elements below: its alpha, its ignoring the groups above, its
+    // being enabled or disabled.
+    static std::uint64_t AlphaStamp() { return alphaStamp; }
 
   private:
+    static inline std::uint64_t alphaStamp = 0;
+
     void NotifyControls();  // controls below refresh their look
 
     float alpha = 1.f;  // 0..1

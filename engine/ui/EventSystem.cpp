@@ -73,9 +73,9 @@ void EventSystem::Raycast(glm::vec2 screenPoint, std::vector<RaycastResult>& res
     const UiDrawList& list = ui->BuildDrawList();
     for (std::size_t layer = list.layers.size(); layer-- > 0;) {
         const Canvas* canvas = list.layers[layer];
-        if (!canvas->ReceivesPointer())
+        if (!ui->LayerTakesPointer(layer))
             continue;
-        const ICanvasCamera* camera = canvas->EventCamera();
+        const ICanvasCamera* camera = ui->LayerCamera(layer);
         const Ray ray = RectTransformUtility::ScreenPointToRay(camera, screenPoint);
         const std::size_t first = list.layerFirst[layer];
         for (std::size_t i = list.LayerEnd(layer); i-- > first;) {

@@ -189,6 +189,16 @@ TEST_F(UiTest, ASteadyUiLaysOutNothingAndAnyChangeLaysOutAgain) {
     overlay->transform().SetPosition({1, 2, 3});
     Step();
     EXPECT_EQ(overlay->transform().Position(), glm::vec3(kCentre, 0.f));
+    // The same when it stands under a root that moves, however long after.
+    Transform& holder = GameObject::Create("Holder")->transform();
+    overlay->transform().SetParent(&holder, true);
+    Step(3);
+    holder.SetPosition({7, 8, 9});
+    Step();
+    EXPECT_EQ(overlay->transform().Position(), glm::vec3(kCentre, 0.f));
+    holder.SetLocalScale({2, 2, 2});
+    Step();
+    EXPECT_EQ(overlay->transform().LossyScale(), glm::vec3(1.f));
 
     // The camera moves or changes its lens: its canvas follows.
     camObject->transform().SetPosition({10, 0, -100});
