@@ -585,8 +585,15 @@ void Renderer::UpdateCoast() {
     if (shores == coastLand && (shallow.vao || shores.empty()))
         return;
     coastLand = shores;
-    Upload(CoastField::Make(coastLand, CoastField::shallowCell, CoastField::shallowReach), shallow);
-    Upload(CoastField::Make(coastLand, CoastField::foamCell, CoastField::foamReach), foam);
+    // Each band shades nothing beyond its reach (the shallow tint and the
+    // ripple have faded out there): only what lies within is rasterised.
+    CoastField shallowBand =
+        CoastField::Make(coastLand, CoastField::shallowCell, CoastField::shallowReach);
+    shallowBand.ClipBeyond(CoastField::shallowReach);
+    Upload(shallowBand, shallow);
+    CoastField foamBand = CoastField::Make(coastLand, CoastField::foamCell, CoastField::foamReach);
+    foamBand.ClipBeyond(CoastField::foamReach);
+    Upload(foamBand, foam);
     ++coastGeneration;
 }
 
