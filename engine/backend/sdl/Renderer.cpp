@@ -485,11 +485,25 @@ Renderer::Shown Renderer::DrawStillPart(std::uint32_t cullingMask, bool drawSea,
 // reach, and chunks too small to be worth a copy are drawn.
 void Renderer::DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera, bool drawSea,
                                float seaLevel) {
+    // The world camera's colour clear, put off until it is known whether the
+    // kept picture covers it all.
+    auto clearColor = [&] {
+        if (!pendingClear)
+            return;
+        const glm::ivec4& vp = view.viewport;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, vp.y, vp.z, vp.w);
+        glClearColor(pendingClear->r, pendingClear->g, pendingClear->b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        pendingClear.reset();
+    };
     std::size_t vertices = 0;
     for (const StaticBatch::Chunk* c : staticBatch.Chunks())
         vertices += c->vertexCount;
     if (!worldCamera || !staticLayerOn || msaa != 0 ||
         (!drawSea && (vertices == 0 || vertices < staticLayerMinVertices))) {
+        clearColor();
         DrawStillPart(cullingMask, drawSea, seaLevel);
         return;
     }
@@ -513,6 +527,9 @@ void Renderer::DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera, bool
                              drawSea ? coastGeneration : 0};
     switch (layerPolicy.Next(key)) {
         case StaticLayerPolicy::Step::Reuse:
+            if (keptRect != view.viewport)
+                clearColor();
+            pendingClear.reset();
             staticLayer.Restore(target.Framebuffer(), keptRect, keptDepthRect);
             ++stats.layersReused;
             stats.meshesDrawn += kept.meshes;
@@ -521,6 +538,7 @@ void Renderer::DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera, bool
             stats.seaTriangles += keptSeaTriangles;
             break;
         case StaticLayerPolicy::Step::DrawAndKeep: {
+            clearColor();
             const int seaBefore = stats.seaTriangles;
             kept = DrawStillPart(cullingMask, drawSea, seaLevel);
             keptSeaTriangles = stats.seaTriangles - seaBefore;
@@ -536,6 +554,7 @@ void Renderer::DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera, bool
             break;
         }
         case StaticLayerPolicy::Step::Draw:
+            clearColor();
             DrawStillPart(cullingMask, drawSea, seaLevel);
             break;
     }
@@ -1017,24 +1036,30 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
     // horizon's haze.
     const bool seaShown = !extra || extra->drawSea;
     const glm::vec3 worldClear = seaShown ? lighting.sea : lighting.horizon;
-    const glm::vec3 firstClear = cameras.empty() ? worldClear : lighting.horizon;
+    // The world camera draws the sky and the sea: the main camera, or the
+    // first one drawn. Its colour is cleared only when its still part is
+    // drawn: a kept picture copied in over its whole view leaves nothing of
+    // a clear to see (see DrawStaticLayer).
+    Camera* main = Camera::Main();
+    const Camera* worldCamera =
+        cameras.empty() ? nullptr
+        : main && std::find(cameras.begin(), cameras.end(), main) != cameras.end()
+            ? main
+            : cameras.front();
+    const bool worldCoversAll =
+        worldCamera && MakeView(*worldCamera).viewport == glm::ivec4(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(firstClear.r, firstClear.g, firstClear.b, 1.f);
+    glClearColor(lighting.horizon.r, lighting.horizon.g, lighting.horizon.b, 1.f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(cameras.empty() || worldCoversAll ? GL_DEPTH_BUFFER_BIT
+                                              : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cameras.empty()) {
         const View v =
             MakeView(extra && extra->camera ? *extra->camera : CameraPose{}, width, height);
         glViewport(0, 0, width, height);
+        pendingClear = worldClear;
         DrawCamera(v, ~0u, true, scene, time, extra, world);
     } else {
-        // The world camera draws the sky and the sea: the main camera, or
-        // the first one drawn.
-        Camera* main = Camera::Main();
-        const Camera* worldCamera =
-            main && std::find(cameras.begin(), cameras.end(), main) != cameras.end()
-                ? main
-                : cameras.front();
         for (Camera* camera : cameras) {
             const View v = MakeView(*camera);
             glViewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
@@ -1042,8 +1067,8 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
             glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
             glDepthMask(GL_TRUE);
             if (camera == worldCamera) {
-                glClearColor(worldClear.r, worldClear.g, worldClear.b, 1.f);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                pendingClear = worldClear;
             } else if (camera->clearFlags == CameraClearFlags::SolidColor) {
                 const Color& c = camera->backgroundColor;
                 glClearColor(c.r, c.g, c.b, 1.f);
