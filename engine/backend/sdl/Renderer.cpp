@@ -655,10 +655,20 @@ void Renderer::MergeOne(const MeshDraw& d) {
         v.uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.f);
         return v;
     };
+    // The merged meshes are drawn with back faces culled: a triangle that
+    // turns its back on the eye is left out here, so its corners are not
+    // shaded only to be thrown away. Only those clearly facing away: one
+    // seen edge on is left to the rasteriser's own test.
+    auto facesAway = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+        const glm::vec3 n = glm::cross(b - a, c - a), toEye = view.eye - a;
+        return glm::dot(n, toEye) < -1e-3f * glm::length(n) * glm::length(toEye);
+    };
     if (d.faceted) {
         for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
             GpuVertex v[3] = {placed(m.indices[t]), placed(m.indices[t + 1]),
                               placed(m.indices[t + 2])};
+            if (facesAway(v[0].position, v[1].position, v[2].position))
+                continue;
             const glm::vec3 n =
                 glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
             const float length = glm::length(n);
@@ -673,8 +683,14 @@ void Renderer::MergeOne(const MeshDraw& d) {
         const auto base = static_cast<std::uint32_t>(mergedVertices.size());
         for (std::uint32_t i = 0; i < m.positions.size(); ++i)
             mergedVertices.push_back(placed(i));
-        for (std::uint32_t i : m.indices)
-            mergedIndices.push_back(base + i);
+        for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            const std::uint32_t a = base + m.indices[t], b = base + m.indices[t + 1],
+                                c = base + m.indices[t + 2];
+            if (facesAway(mergedVertices[a].position, mergedVertices[b].position,
+                          mergedVertices[c].position))
+                continue;
+            mergedIndices.insert(mergedIndices.end(), {a, b, c});
+        }
     }
     ++stats.meshesMerged;
 }
