@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -79,6 +81,54 @@ CoastField CoastField::Make(const std::vector<glm::vec4>& land, float cell, floa
         }
     }
     return f;
+}
+
+void CoastField::ClipBeyond(float limit) {
+    std::vector<std::uint32_t> kept;
+    kept.reserve(indices.size());
+    // A crossing on an edge is made once, for the two triangles that share
+    // it, so no crack opens between them.
+    std::unordered_map<std::uint64_t, std::uint32_t> crossings;
+    auto crossing = [&](std::uint32_t a, std::uint32_t b) {
+        if (a > b)
+            std::swap(a, b);
+        const std::uint64_t key = (std::uint64_t{a} << 32) | b;
+        if (const auto found = crossings.find(key); found != crossings.end())
+            return found->second;
+        const Point pa = points[a], pb = points[b];
+        const float t = (limit - pa.distance) / (pb.distance - pa.distance);
+        const auto made = static_cast<std::uint32_t>(points.size());
+        points.push_back({pa.position + (pb.position - pa.position) * t, limit});
+        crossings.emplace(key, made);
+        return made;
+    };
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const std::uint32_t corner[3] = {indices[t], indices[t + 1], indices[t + 2]};
+        int within = 0;
+        for (std::uint32_t c : corner)
+            within += points[c].distance <= limit ? 1 : 0;
+        if (within == 3) {
+            kept.insert(kept.end(), corner, corner + 3);
+            continue;
+        }
+        if (within == 0)
+            continue;
+        // The part within the limit, corners in the triangle's own order (so
+        // it keeps its winding): three or four of them.
+        std::uint32_t part[4];
+        int n = 0;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = corner[k], b = corner[(k + 1) % 3];
+            const bool aIn = points[a].distance <= limit, bIn = points[b].distance <= limit;
+            if (aIn)
+                part[n++] = a;
+            if (aIn != bIn)
+                part[n++] = crossing(a, b);
+        }
+        for (int k = 1; k + 1 < n; ++k)
+            kept.insert(kept.end(), {part[0], part[k], part[k + 1]});
+    }
+    indices = std::move(kept);
 }
 
 }  // namespace engine::sdl

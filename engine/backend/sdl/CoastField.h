@@ -39,6 +39,11 @@ struct CoastField {
     // The cells of `cell` units within `reach` of the land, given as boxes
     // seen from above: centre x, z and half sizes x, z.
     static CoastField Make(const std::vector<glm::vec4>& land, float cell, float reach);
+    // Cuts the triangles off where the distance, as it is interpolated
+    // across each of them, goes beyond `limit`: a band shades nothing there,
+    // so its outer cells need not be rasterised whole. Where it is within,
+    // every point keeps the distance it had, so the picture is the same.
+    void ClipBeyond(float limit);
     // Where a piece of land meets the water, in its own space: the box of the
     // points where its triangles' edges cross the height `sea`, so the coast
     // follows the beach at the water line, not a foot under the water nor

@@ -485,11 +485,25 @@ Renderer::Shown Renderer::DrawStillPart(std::uint32_t cullingMask, bool drawSea,
 // reach, and chunks too small to be worth a copy are drawn.
 void Renderer::DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera, bool drawSea,
                                float seaLevel) {
+    // The world camera's colour clear, put off until it is known whether the
+    // kept picture covers it all.
+    auto clearColor = [&] {
+        if (!pendingClear)
+            return;
+        const glm::ivec4& vp = view.viewport;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, vp.y, vp.z, vp.w);
+        glClearColor(pendingClear->r, pendingClear->g, pendingClear->b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        pendingClear.reset();
+    };
     std::size_t vertices = 0;
     for (const StaticBatch::Chunk* c : staticBatch.Chunks())
         vertices += c->vertexCount;
     if (!worldCamera || !staticLayerOn || msaa != 0 ||
         (!drawSea && (vertices == 0 || vertices < staticLayerMinVertices))) {
+        clearColor();
         DrawStillPart(cullingMask, drawSea, seaLevel);
         return;
     }
@@ -513,6 +527,9 @@ void Renderer::DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera, bool
                              drawSea ? coastGeneration : 0};
     switch (layerPolicy.Next(key)) {
         case StaticLayerPolicy::Step::Reuse:
+            if (keptRect != view.viewport)
+                clearColor();
+            pendingClear.reset();
             staticLayer.Restore(target.Framebuffer(), keptRect, keptDepthRect);
             ++stats.layersReused;
             stats.meshesDrawn += kept.meshes;
@@ -521,6 +538,7 @@ void Renderer::DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera, bool
             stats.seaTriangles += keptSeaTriangles;
             break;
         case StaticLayerPolicy::Step::DrawAndKeep: {
+            clearColor();
             const int seaBefore = stats.seaTriangles;
             kept = DrawStillPart(cullingMask, drawSea, seaLevel);
             keptSeaTriangles = stats.seaTriangles - seaBefore;
@@ -536,6 +554,7 @@ void Renderer::DrawStaticLayer(std::uint32_t cullingMask, bool worldCamera, bool
             break;
         }
         case StaticLayerPolicy::Step::Draw:
+            clearColor();
             DrawStillPart(cullingMask, drawSea, seaLevel);
             break;
     }
@@ -585,8 +604,15 @@ void Renderer::UpdateCoast() {
     if (shores == coastLand && (shallow.vao || shores.empty()))
         return;
     coastLand = shores;
-    Upload(CoastField::Make(coastLand, CoastField::shallowCell, CoastField::shallowReach), shallow);
-    Upload(CoastField::Make(coastLand, CoastField::foamCell, CoastField::foamReach), foam);
+    // Each band shades nothing beyond its reach (the shallow tint and the
+    // ripple have faded out there): only what lies within is rasterised.
+    CoastField shallowBand =
+        CoastField::Make(coastLand, CoastField::shallowCell, CoastField::shallowReach);
+    shallowBand.ClipBeyond(CoastField::shallowReach);
+    Upload(shallowBand, shallow);
+    CoastField foamBand = CoastField::Make(coastLand, CoastField::foamCell, CoastField::foamReach);
+    foamBand.ClipBeyond(CoastField::foamReach);
+    Upload(foamBand, foam);
     ++coastGeneration;
 }
 
@@ -629,10 +655,20 @@ void Renderer::MergeOne(const MeshDraw& d) {
         v.uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.f);
         return v;
     };
+    // The merged meshes are drawn with back faces culled: a triangle that
+    // turns its back on the eye is left out here, so its corners are not
+    // shaded only to be thrown away. Only those clearly facing away: one
+    // seen edge on is left to the rasteriser's own test.
+    auto facesAway = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+        const glm::vec3 n = glm::cross(b - a, c - a), toEye = view.eye - a;
+        return glm::dot(n, toEye) < -1e-3f * glm::length(n) * glm::length(toEye);
+    };
     if (d.faceted) {
         for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
             GpuVertex v[3] = {placed(m.indices[t]), placed(m.indices[t + 1]),
                               placed(m.indices[t + 2])};
+            if (facesAway(v[0].position, v[1].position, v[2].position))
+                continue;
             const glm::vec3 n =
                 glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
             const float length = glm::length(n);
@@ -647,8 +683,14 @@ void Renderer::MergeOne(const MeshDraw& d) {
         const auto base = static_cast<std::uint32_t>(mergedVertices.size());
         for (std::uint32_t i = 0; i < m.positions.size(); ++i)
             mergedVertices.push_back(placed(i));
-        for (std::uint32_t i : m.indices)
-            mergedIndices.push_back(base + i);
+        for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            const std::uint32_t a = base + m.indices[t], b = base + m.indices[t + 1],
+                                c = base + m.indices[t + 2];
+            if (facesAway(mergedVertices[a].position, mergedVertices[b].position,
+                          mergedVertices[c].position))
+                continue;
+            mergedIndices.insert(mergedIndices.end(), {a, b, c});
+        }
     }
     ++stats.meshesMerged;
 }
@@ -1010,24 +1052,30 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
     // horizon's haze.
     const bool seaShown = !extra || extra->drawSea;
     const glm::vec3 worldClear = seaShown ? lighting.sea : lighting.horizon;
-    const glm::vec3 firstClear = cameras.empty() ? worldClear : lighting.horizon;
+    // The world camera draws the sky and the sea: the main camera, or the
+    // first one drawn. Its colour is cleared only when its still part is
+    // drawn: a kept picture copied in over its whole view leaves nothing of
+    // a clear to see (see DrawStaticLayer).
+    Camera* main = Camera::Main();
+    const Camera* worldCamera =
+        cameras.empty() ? nullptr
+        : main && std::find(cameras.begin(), cameras.end(), main) != cameras.end()
+            ? main
+            : cameras.front();
+    const bool worldCoversAll =
+        worldCamera && MakeView(*worldCamera).viewport == glm::ivec4(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(firstClear.r, firstClear.g, firstClear.b, 1.f);
+    glClearColor(lighting.horizon.r, lighting.horizon.g, lighting.horizon.b, 1.f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(cameras.empty() || worldCoversAll ? GL_DEPTH_BUFFER_BIT
+                                              : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cameras.empty()) {
         const View v =
             MakeView(extra && extra->camera ? *extra->camera : CameraPose{}, width, height);
         glViewport(0, 0, width, height);
+        pendingClear = worldClear;
         DrawCamera(v, ~0u, true, scene, time, extra, world);
     } else {
-        // The world camera draws the sky and the sea: the main camera, or
-        // the first one drawn.
-        Camera* main = Camera::Main();
-        const Camera* worldCamera =
-            main && std::find(cameras.begin(), cameras.end(), main) != cameras.end()
-                ? main
-                : cameras.front();
         for (Camera* camera : cameras) {
             const View v = MakeView(*camera);
             glViewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
@@ -1035,8 +1083,8 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
             glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
             glDepthMask(GL_TRUE);
             if (camera == worldCamera) {
-                glClearColor(worldClear.r, worldClear.g, worldClear.b, 1.f);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                pendingClear = worldClear;
             } else if (camera->clearFlags == CameraClearFlags::SolidColor) {
                 const Color& c = camera->backgroundColor;
                 glClearColor(c.r, c.g, c.b, 1.f);

@@ -214,6 +214,9 @@ class Renderer {
     // The height of the sea the current camera draws, for the lit programs:
     // what lies under it shows through. Far below everything otherwise.
     float seaLevelForLit = -1e9f;
+    // The world camera's clear colour, until its still part is drawn or
+    // copied in over the whole view.
+    std::optional<glm::vec3> pendingClear;
     int msaa = 4;
     View view;
     FrameStats stats;

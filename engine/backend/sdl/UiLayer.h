@@ -50,7 +50,7 @@ class UiLayer {
     // Pixels the kept pictures were laid over, one count per picture.
     std::size_t PixelsLaid() const { return pixelsLaid; }
 
-    static constexpr int tile = 16;  // pixels on a side of the cover's tiles
+    static constexpr int tile = 8;  // pixels on a side of the cover's tiles
     // A stretch drawn every frame that could be this many quads shorter is
     // worth drawing the pictures again for.
     static constexpr std::size_t narrower = 16;

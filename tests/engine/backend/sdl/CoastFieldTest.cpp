@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,70 @@ TEST(CoastFieldTest, EachBandHugsTheCoastAllTheWayRound) {
         // Nor does the seam between the two tiles get any: no cell lies on it.
         EXPECT_FALSE(covered({1.5f, 0.f}));
     }
+}
+
+// The distance the band shades at `at`, interpolated across the triangle of
+// `f` that holds it, as the rasteriser does; how many triangles hold it.
+struct Sample {
+    int holders = 0;
+    float distance = 0.f;
+};
+Sample SampleAt(const CoastField& f, glm::vec2 at) {
+    Sample s;
+    for (std::size_t t = 0; t + 2 < f.indices.size(); t += 3) {
+        const CoastField::Point &a = f.points[f.indices[t]], &b = f.points[f.indices[t + 1]],
+                                &c = f.points[f.indices[t + 2]];
+        const glm::vec2 ab = b.position - a.position, ac = c.position - a.position,
+                        ap = at - a.position;
+        const float det = ab.x * ac.y - ab.y * ac.x;
+        if (std::fabs(det) < 1e-9f)
+            continue;
+        const float u = (ap.x * ac.y - ap.y * ac.x) / det, v = (ab.x * ap.y - ab.y * ap.x) / det;
+        if (u < 0.f || v < 0.f || u + v > 1.f)
+            continue;
+        ++s.holders;
+        s.distance = a.distance + (b.distance - a.distance) * u + (c.distance - a.distance) * v;
+    }
+    return s;
+}
+
+// Clipped at a distance, a band keeps every point within it as it was, once,
+// and nothing beyond it.
+TEST(CoastFieldTest, AClippedBandKeepsWhatLiesWithinItsLimit) {
+    const float limit = 0.6f;
+    const CoastField whole = CoastField::Make(twoTiles, CoastField::foamCell, 1.f);
+    CoastField clipped = whole;
+    clipped.ClipBeyond(limit);
+    ASSERT_FALSE(clipped.indices.empty());
+    for (std::uint32_t i : clipped.indices) {
+        ASSERT_LT(i, clipped.points.size());
+        EXPECT_LE(clipped.points[i].distance, limit + 1e-5f);
+    }
+    int within = 0, beyond = 0;
+    // Off the grid's own lines, so no sample falls on an edge of two triangles.
+    for (float z = -3.137f; z < 3.2f; z += 0.0917f) {
+        for (float x = -3.163f; x < 6.2f; x += 0.0893f) {
+            const Sample before = SampleAt(whole, {x, z});
+            if (before.holders == 0)
+                continue;
+            const Sample after = SampleAt(clipped, {x, z});
+            if (before.distance < limit - 1e-3f) {
+                ++within;
+                ASSERT_EQ(after.holders, 1) << x << "," << z;
+                EXPECT_NEAR(after.distance, before.distance, 1e-4f) << x << "," << z;
+            } else if (before.distance > limit + 1e-3f) {
+                ++beyond;
+                EXPECT_EQ(after.holders, 0) << x << "," << z;
+            }
+        }
+    }
+    EXPECT_GT(within, 100);
+    EXPECT_GT(beyond, 100);
+    // A band wholly within the limit is left as it was.
+    CoastField same = whole;
+    same.ClipBeyond(10.f);
+    EXPECT_EQ(same.indices, whole.indices);
+    EXPECT_EQ(same.points.size(), whole.points.size());
 }
 
 TEST(CoastFieldTest, NoLandNoCoast) {
