@@ -40,6 +40,11 @@ class UiPass {
     // World-space canvases through the world camera.
     void DrawWorldLayers(SpriteBatch& batch, FontAtlas& font, GlResourceCache& cache,
                          const glm::mat4& viewProjection);
+    // Whether a screen graphic of this frame hides every pixel of the
+    // width x height screen (the loading screen's backdrop): a plain opaque
+    // rectangle, upright, reaching past every edge, on an overlay canvas.
+    // Whatever is drawn before the screen layers cannot show under it.
+    bool CoversScreen(int width, int height) const;
     // Forgets cached text layouts of graphics that were not drawn lately.
     void Sweep();
 
