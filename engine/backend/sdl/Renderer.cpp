@@ -1009,6 +1009,9 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
     RenderWorld* world = RenderWorld::Current();
     Light(world);
     ui.Begin();
+    // The pictures shown for the first time decode side by side.
+    ui.Sprites(frameSprites);
+    cache.Prepare(frameSprites);
     // Under a screen picture that hides every pixel (the loading screen)
     // the cameras would draw nothing that shows: the world is neither
     // gathered nor drawn.

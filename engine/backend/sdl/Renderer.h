@@ -197,8 +197,9 @@ class Renderer {
     std::future<bool> fontReady;  // PrepareFont's lookup: after what it fills, so gone first
     SpriteBatch batch;
     UiPass ui;
-    UiLayer uiLayer;       // the canvases
-    UiLayer extraUiLayer;  // the DrawList's UI items, above them
+    std::vector<SpritePtr> frameSprites;  // the UI's pictures this frame
+    UiLayer uiLayer;                      // the canvases
+    UiLayer extraUiLayer;                 // the DrawList's UI items, above them
     bool uiLayerOn = true;
     LitProgram lit, litPlain;  // textured, and not
     Shader seaShader, shallowShader, foamShader, glintShader;

@@ -220,6 +220,22 @@ bool UiPass::CoversScreen(int width, int height) const {
     return false;
 }
 
+void UiPass::Sprites(std::vector<SpritePtr>& out) const {
+    out.clear();
+    UiSystem* system = hasList ? UiSystem::Current() : nullptr;
+    if (!system)
+        return;
+    for (const UiDrawItem& item : system->BuildDrawList().items) {
+        if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+            if (image->ActiveSprite())
+                out.push_back(image->ActiveSprite());
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+            if (raw->Texture())
+                out.push_back(raw->Texture());
+        }
+    }
+}
+
 void UiPass::Sweep() {
     for (auto it = texts.begin(); it != texts.end();) {
         if (frame - it->second.lastFrame > 120)
