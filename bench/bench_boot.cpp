@@ -3,7 +3,11 @@
 // just before the process is spawned, so the dynamic loader, the static
 // constructors and the whole boot are in the figure.
 //
-//   bench_boot [--runs N] [--island PATH] [--only sim|play]
+//   bench_boot [--runs N] [--island PATH] [--versus PATH] [--only sim|play]
+//
+// With --versus, a second build's executable is timed in turns with the
+// first (one run of each, then the next), so a change in the machine's load
+// falls on both alike: the way to set a change beside the build before it.
 //
 // Play needs a display: run it under `xvfb-run -a -s "-screen 0 1920x2160x24"`.
 // Without one only the sim is timed. Prints the load average beside the
@@ -38,7 +42,8 @@ namespace fs = std::filesystem;
 struct Options {
     int runs = 60;
     std::string island = ISLAND_BINARY;
-    std::string only;  // "sim", "play" or empty for both
+    std::string versus;  // a second executable, timed in turns with the first
+    std::string only;    // "sim", "play" or empty for both
 };
 
 std::string LoadAverage() {
@@ -141,7 +146,7 @@ std::optional<double> TimeOnce(const std::vector<std::string>& args, bool stopAf
 
 void Report(const char* what, std::vector<double> ms, int runs) {
     if (ms.empty()) {
-        std::printf("%-34s no run reported a first frame\n", what);
+        std::printf("%-40s no run reported a first frame\n", what);
         return;
     }
     std::sort(ms.begin(), ms.end());
@@ -150,18 +155,34 @@ void Report(const char* what, std::vector<double> ms, int runs) {
         const auto k = static_cast<std::size_t>(std::ceil(p * static_cast<double>(ms.size())));
         return ms[std::clamp<std::size_t>(k, 1, ms.size()) - 1];
     };
-    std::printf("%-34s runs %3zu/%-3d median %7.2f ms  p99 %7.2f ms  min %7.2f  max %7.2f\n", what,
+    std::printf("%-40s runs %3zu/%-3d median %7.2f ms  p99 %7.2f ms  min %7.2f  max %7.2f\n", what,
                 ms.size(), runs, rank(0.5), rank(0.99), ms.front(), ms.back());
 }
 
-void Time(const char* what, const std::vector<std::string>& args, bool stopAfterFrame, int runs) {
-    TimeOnce(args, stopAfterFrame);  // warm-up: files and libraries into the page cache
-    std::vector<double> ms;
+// Times `args` (the command after the executable) for each executable, in
+// turns; one report line each.
+void Time(const char* what, const std::vector<std::string>& executables,
+          const std::vector<std::string>& args, bool stopAfterFrame, int runs) {
+    auto command = [&](const std::string& executable) {
+        std::vector<std::string> c{executable};
+        c.insert(c.end(), args.begin(), args.end());
+        return c;
+    };
+    for (const std::string& e : executables)
+        TimeOnce(command(e), stopAfterFrame);  // warm-up: files and libraries into the page cache
+    std::vector<std::vector<double>> ms(executables.size());
     for (int i = 0; i < runs; ++i) {
-        if (auto t = TimeOnce(args, stopAfterFrame))
-            ms.push_back(*t);
+        for (std::size_t e = 0; e < executables.size(); ++e) {
+            if (auto t = TimeOnce(command(executables[e]), stopAfterFrame))
+                ms[e].push_back(*t);
+        }
     }
-    Report(what, std::move(ms), runs);
+    for (std::size_t e = 0; e < executables.size(); ++e) {
+        const std::string label = executables.size() > 1
+                                      ? std::string(what) + (e == 0 ? " (island)" : " (versus)")
+                                      : std::string(what);
+        Report(label.c_str(), std::move(ms[e]), runs);
+    }
 }
 
 }  // namespace
@@ -174,21 +195,31 @@ int main(int argc, char** argv) {
             o.runs = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--island" && i + 1 < argc) {
             o.island = argv[++i];
+        } else if (a == "--versus" && i + 1 < argc) {
+            o.versus = argv[++i];
         } else if (a == "--only" && i + 1 < argc) {
             o.only = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: bench_boot [--runs N] [--island PATH] [--only sim|play]\n");
+                         "usage: bench_boot [--runs N] [--island PATH] [--versus PATH] "
+                         "[--only sim|play]\n");
             return 2;
         }
     }
-    std::printf("island: %s\nload average before: %s\n", o.island.c_str(), LoadAverage().c_str());
+    std::vector<std::string> executables{o.island};
+    std::printf("island: %s\n", o.island.c_str());
+    if (!o.versus.empty()) {
+        executables.push_back(o.versus);
+        std::printf("versus: %s (in turns)\n", o.versus.c_str());
+    }
+    std::printf("load average before: %s\n", LoadAverage().c_str());
     if (o.only.empty() || o.only == "sim")
-        Time("sim --seconds 1, first frame", {o.island, "sim", "--seconds", "1"}, false, o.runs);
+        Time("sim --seconds 1, first frame", executables, {"sim", "--seconds", "1"}, false, o.runs);
     if (o.only.empty() || o.only == "play") {
         const char* display = std::getenv("DISPLAY");
         if (display && *display)
-            Time("play, first frame drawn", {o.island, "play", "--size", "540x960"}, true, o.runs);
+            Time("play, first frame drawn", executables, {"play", "--size", "540x960"}, true,
+                 o.runs);
         else
             std::printf("play: no display (run under xvfb-run)\n");
     }
