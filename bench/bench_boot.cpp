@@ -4,6 +4,10 @@
 // constructors and the whole boot are in the figure.
 //
 //   bench_boot [--runs N] [--island PATH] [--versus PATH] [--only sim|play]
+//              [--frame K]
+//
+// --frame K times play to its K-th drawn frame as well (the first frame is
+// the loading screen; what its frame leaves undone falls on the next ones).
 //
 // With --versus, a second build's executable is timed in turns with the
 // first (one run of each, then the next), so a change in the machine's load
@@ -44,6 +48,7 @@ struct Options {
     std::string island = ISLAND_BINARY;
     std::string versus;  // a second executable, timed in turns with the first
     std::string only;    // "sim", "play" or empty for both
+    int frame = 1;       // play is also timed to this drawn frame when above 1
 };
 
 std::string LoadAverage() {
@@ -73,17 +78,18 @@ std::optional<std::string> ReadLine(int fd, int timeoutMs) {
     return line;
 }
 
-std::optional<std::int64_t> FirstFrameNs(const std::string& line) {
-    const char* key = "\"firstFrameNs\":";
-    const auto at = line.find(key);
-    if (at == std::string::npos)
-        return std::nullopt;
-    return std::strtoll(line.c_str() + at + std::strlen(key), nullptr, 10);
+std::optional<std::int64_t> FrameNs(const std::string& line) {
+    for (const char* key : {"\"firstFrameNs\":", "\"frameNs\":"}) {
+        if (const auto at = line.find(key); at != std::string::npos)
+            return std::strtoll(line.c_str() + at + std::strlen(key), nullptr, 10);
+    }
+    return std::nullopt;
 }
 
 // One run: milliseconds from spawning to the first frame, or nothing (with
 // the reason on stderr) when the game reported none.
-std::optional<double> TimeOnce(const std::vector<std::string>& args, bool stopAfterFrame) {
+std::optional<double> TimeOnce(const std::vector<std::string>& args, bool stopAfterFrame,
+                               int frame) {
     int fds[2];
     if (pipe(fds) != 0)
         return std::nullopt;
@@ -93,10 +99,13 @@ std::optional<double> TimeOnce(const std::vector<std::string>& args, bool stopAf
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "ISLAND_BOOT_REPORT=", 19) != 0)
+        if (std::strncmp(*e, "ISLAND_BOOT_REPORT=", 19) != 0 &&
+            std::strncmp(*e, "ISLAND_BOOT_FRAME=", 18) != 0)
             env.emplace_back(*e);
     }
     env.push_back("ISLAND_BOOT_REPORT=/dev/fd/" + std::to_string(fds[1]));
+    if (frame > 1)
+        env.push_back("ISLAND_BOOT_FRAME=" + std::to_string(frame));
     if (!std::getenv("SDL_AUDIODRIVER"))
         env.emplace_back("SDL_AUDIODRIVER=dummy");
     std::vector<std::string> argv = args;
@@ -126,7 +135,7 @@ std::optional<double> TimeOnce(const std::vector<std::string>& args, bool stopAf
         std::fprintf(stderr, "bench_boot: cannot start %s: %s\n", cargv[0], std::strerror(spawned));
     } else {
         const auto line = ReadLine(fds[0], 20000);
-        const auto at = line ? FirstFrameNs(*line) : std::nullopt;
+        const auto at = line ? FrameNs(*line) : std::nullopt;
         if (at)
             ms = static_cast<double>(*at - start) / 1e6;
         else
@@ -161,26 +170,26 @@ void Report(const char* what, std::vector<double> ms, int runs) {
 
 // Times `args` (the command after the executable) for each executable, in
 // turns; one report line each.
-void Time(const char* what, const std::vector<std::string>& executables,
-          const std::vector<std::string>& args, bool stopAfterFrame, int runs) {
+void Time(const std::string& what, const std::vector<std::string>& executables,
+          const std::vector<std::string>& args, bool stopAfterFrame, int runs, int frame = 1) {
     auto command = [&](const std::string& executable) {
         std::vector<std::string> c{executable};
         c.insert(c.end(), args.begin(), args.end());
         return c;
     };
     for (const std::string& e : executables)
-        TimeOnce(command(e), stopAfterFrame);  // warm-up: files and libraries into the page cache
+        TimeOnce(command(e), stopAfterFrame,
+                 frame);  // warm-up: files and libraries into the page cache
     std::vector<std::vector<double>> ms(executables.size());
     for (int i = 0; i < runs; ++i) {
         for (std::size_t e = 0; e < executables.size(); ++e) {
-            if (auto t = TimeOnce(command(executables[e]), stopAfterFrame))
+            if (auto t = TimeOnce(command(executables[e]), stopAfterFrame, frame))
                 ms[e].push_back(*t);
         }
     }
     for (std::size_t e = 0; e < executables.size(); ++e) {
-        const std::string label = executables.size() > 1
-                                      ? std::string(what) + (e == 0 ? " (island)" : " (versus)")
-                                      : std::string(what);
+        const std::string label =
+            executables.size() > 1 ? what + (e == 0 ? " (island)" : " (versus)") : what;
         Report(label.c_str(), std::move(ms[e]), runs);
     }
 }
@@ -197,12 +206,14 @@ int main(int argc, char** argv) {
             o.island = argv[++i];
         } else if (a == "--versus" && i + 1 < argc) {
             o.versus = argv[++i];
+        } else if (a == "--frame" && i + 1 < argc) {
+            o.frame = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--only" && i + 1 < argc) {
             o.only = argv[++i];
         } else {
             std::fprintf(stderr,
                          "usage: bench_boot [--runs N] [--island PATH] [--versus PATH] "
-                         "[--only sim|play]\n");
+                         "[--only sim|play] [--frame K]\n");
             return 2;
         }
     }
@@ -217,10 +228,13 @@ int main(int argc, char** argv) {
         Time("sim --seconds 1, first frame", executables, {"sim", "--seconds", "1"}, false, o.runs);
     if (o.only.empty() || o.only == "play") {
         const char* display = std::getenv("DISPLAY");
-        if (display && *display)
+        if (display && *display) {
             Time("play, first frame drawn", executables, {"play", "--size", "540x960"}, true,
                  o.runs);
-        else
+            if (o.frame > 1)
+                Time("play, frame " + std::to_string(o.frame) + " drawn", executables,
+                     {"play", "--size", "540x960"}, true, o.runs, o.frame);
+        } else
             std::printf("play: no display (run under xvfb-run)\n");
     }
     std::printf("load average after: %s\n", LoadAverage().c_str());
