@@ -24,7 +24,9 @@ const WindowApi* Open(const fs::path& executable, std::string& error) {
             looked += (looked.empty() ? "" : ", ") + place.string();
             continue;
         }
-        void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Functions bind on their first call: the module and the libraries
+        // it brings have thousands the first frame never calls.
+        void* module = dlopen(place.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (!module) {
             const char* why = dlerror();
             error = "the window module " + place.string() +

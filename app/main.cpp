@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -176,14 +177,19 @@ int RunPlay(const PlayOptions& o, const fs::path& resources, const fs::path& exe
     config.resourceRoot = resources;
     config.dataFolder = dataFolder;
     config.seed = o.seed;
+    // The window module and the libraries it brings load while the game
+    // boots: the two share nothing until the window opens.
+    std::string whyNot;
+    auto module = std::async(std::launch::async, [&executable, &whyNot] {
+        return island::app::LoadWindowModule(executable, whyNot);
+    });
     auto game = island::GameApp::Boot(config);
+    const island::app::WindowApi* window = module.get();
     if (!game) {
         std::cerr << "island play: the game did not boot; the log above says why\n";
         return 1;
     }
     island::app::ApplyAdOptions(*game, o.ads);
-    std::string whyNot;
-    const island::app::WindowApi* window = island::app::LoadWindowModule(executable, whyNot);
     if (!window || !window->playInWindow(*game, o.size, o.gl, whyNot)) {
         std::cerr << "island play: no window: " << whyNot
                   << "; running the game headless in real time (Ctrl-C quits)\n";

@@ -3,7 +3,15 @@
 // just before the process is spawned, so the dynamic loader, the static
 // constructors and the whole boot are in the figure.
 //
-//   bench_boot [--runs N] [--island PATH] [--only sim|play]
+//   bench_boot [--runs N] [--island PATH] [--versus PATH] [--only sim|play]
+//              [--frame K]
+//
+// --frame K times play to its K-th drawn frame as well (the first frame is
+// the loading screen; what its frame leaves undone falls on the next ones).
+//
+// With --versus, a second build's executable is timed in turns with the
+// first (one run of each, then the next), so a change in the machine's load
+// falls on both alike: the way to set a change beside the build before it.
 //
 // Play needs a display: run it under `xvfb-run -a -s "-screen 0 1920x2160x24"`.
 // Without one only the sim is timed. Prints the load average beside the
@@ -38,7 +46,9 @@ namespace fs = std::filesystem;
 struct Options {
     int runs = 60;
     std::string island = ISLAND_BINARY;
-    std::string only;  // "sim", "play" or empty for both
+    std::string versus;  // a second executable, timed in turns with the first
+    std::string only;    // "sim", "play" or empty for both
+    int frame = 1;       // play is also timed to this drawn frame when above 1
 };
 
 std::string LoadAverage() {
@@ -68,17 +78,18 @@ std::optional<std::string> ReadLine(int fd, int timeoutMs) {
     return line;
 }
 
-std::optional<std::int64_t> FirstFrameNs(const std::string& line) {
-    const char* key = "\"firstFrameNs\":";
-    const auto at = line.find(key);
-    if (at == std::string::npos)
-        return std::nullopt;
-    return std::strtoll(line.c_str() + at + std::strlen(key), nullptr, 10);
+std::optional<std::int64_t> FrameNs(const std::string& line) {
+    for (const char* key : {"\"firstFrameNs\":", "\"frameNs\":"}) {
+        if (const auto at = line.find(key); at != std::string::npos)
+            return std::strtoll(line.c_str() + at + std::strlen(key), nullptr, 10);
+    }
+    return std::nullopt;
 }
 
 // One run: milliseconds from spawning to the first frame, or nothing (with
 // the reason on stderr) when the game reported none.
-std::optional<double> TimeOnce(const std::vector<std::string>& args, bool stopAfterFrame) {
+std::optional<double> TimeOnce(const std::vector<std::string>& args, bool stopAfterFrame,
+                               int frame) {
     int fds[2];
     if (pipe(fds) != 0)
         return std::nullopt;
@@ -88,10 +99,13 @@ std::optional<double> TimeOnce(const std::vector<std::string>& args, bool stopAf
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "ISLAND_BOOT_REPORT=", 19) != 0)
+        if (std::strncmp(*e, "ISLAND_BOOT_REPORT=", 19) != 0 &&
+            std::strncmp(*e, "ISLAND_BOOT_FRAME=", 18) != 0)
             env.emplace_back(*e);
     }
     env.push_back("ISLAND_BOOT_REPORT=/dev/fd/" + std::to_string(fds[1]));
+    if (frame > 1)
+        env.push_back("ISLAND_BOOT_FRAME=" + std::to_string(frame));
     if (!std::getenv("SDL_AUDIODRIVER"))
         env.emplace_back("SDL_AUDIODRIVER=dummy");
     std::vector<std::string> argv = args;
@@ -121,7 +135,7 @@ std::optional<double> TimeOnce(const std::vector<std::string>& args, bool stopAf
         std::fprintf(stderr, "bench_boot: cannot start %s: %s\n", cargv[0], std::strerror(spawned));
     } else {
         const auto line = ReadLine(fds[0], 20000);
-        const auto at = line ? FirstFrameNs(*line) : std::nullopt;
+        const auto at = line ? FrameNs(*line) : std::nullopt;
         if (at)
             ms = static_cast<double>(*at - start) / 1e6;
         else
@@ -141,7 +155,7 @@ std::optional<double> TimeOnce(const std::vector<std::string>& args, bool stopAf
 
 void Report(const char* what, std::vector<double> ms, int runs) {
     if (ms.empty()) {
-        std::printf("%-34s no run reported a first frame\n", what);
+        std::printf("%-40s no run reported a first frame\n", what);
         return;
     }
     std::sort(ms.begin(), ms.end());
@@ -150,18 +164,34 @@ void Report(const char* what, std::vector<double> ms, int runs) {
         const auto k = static_cast<std::size_t>(std::ceil(p * static_cast<double>(ms.size())));
         return ms[std::clamp<std::size_t>(k, 1, ms.size()) - 1];
     };
-    std::printf("%-34s runs %3zu/%-3d median %7.2f ms  p99 %7.2f ms  min %7.2f  max %7.2f\n", what,
+    std::printf("%-40s runs %3zu/%-3d median %7.2f ms  p99 %7.2f ms  min %7.2f  max %7.2f\n", what,
                 ms.size(), runs, rank(0.5), rank(0.99), ms.front(), ms.back());
 }
 
-void Time(const char* what, const std::vector<std::string>& args, bool stopAfterFrame, int runs) {
-    TimeOnce(args, stopAfterFrame);  // warm-up: files and libraries into the page cache
-    std::vector<double> ms;
+// Times `args` (the command after the executable) for each executable, in
+// turns; one report line each.
+void Time(const std::string& what, const std::vector<std::string>& executables,
+          const std::vector<std::string>& args, bool stopAfterFrame, int runs, int frame = 1) {
+    auto command = [&](const std::string& executable) {
+        std::vector<std::string> c{executable};
+        c.insert(c.end(), args.begin(), args.end());
+        return c;
+    };
+    for (const std::string& e : executables)
+        TimeOnce(command(e), stopAfterFrame,
+                 frame);  // warm-up: files and libraries into the page cache
+    std::vector<std::vector<double>> ms(executables.size());
     for (int i = 0; i < runs; ++i) {
-        if (auto t = TimeOnce(args, stopAfterFrame))
-            ms.push_back(*t);
+        for (std::size_t e = 0; e < executables.size(); ++e) {
+            if (auto t = TimeOnce(command(executables[e]), stopAfterFrame, frame))
+                ms[e].push_back(*t);
+        }
     }
-    Report(what, std::move(ms), runs);
+    for (std::size_t e = 0; e < executables.size(); ++e) {
+        const std::string label =
+            executables.size() > 1 ? what + (e == 0 ? " (island)" : " (versus)") : what;
+        Report(label.c_str(), std::move(ms[e]), runs);
+    }
 }
 
 }  // namespace
@@ -174,22 +204,37 @@ int main(int argc, char** argv) {
             o.runs = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--island" && i + 1 < argc) {
             o.island = argv[++i];
+        } else if (a == "--versus" && i + 1 < argc) {
+            o.versus = argv[++i];
+        } else if (a == "--frame" && i + 1 < argc) {
+            o.frame = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--only" && i + 1 < argc) {
             o.only = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: bench_boot [--runs N] [--island PATH] [--only sim|play]\n");
+                         "usage: bench_boot [--runs N] [--island PATH] [--versus PATH] "
+                         "[--only sim|play] [--frame K]\n");
             return 2;
         }
     }
-    std::printf("island: %s\nload average before: %s\n", o.island.c_str(), LoadAverage().c_str());
+    std::vector<std::string> executables{o.island};
+    std::printf("island: %s\n", o.island.c_str());
+    if (!o.versus.empty()) {
+        executables.push_back(o.versus);
+        std::printf("versus: %s (in turns)\n", o.versus.c_str());
+    }
+    std::printf("load average before: %s\n", LoadAverage().c_str());
     if (o.only.empty() || o.only == "sim")
-        Time("sim --seconds 1, first frame", {o.island, "sim", "--seconds", "1"}, false, o.runs);
+        Time("sim --seconds 1, first frame", executables, {"sim", "--seconds", "1"}, false, o.runs);
     if (o.only.empty() || o.only == "play") {
         const char* display = std::getenv("DISPLAY");
-        if (display && *display)
-            Time("play, first frame drawn", {o.island, "play", "--size", "540x960"}, true, o.runs);
-        else
+        if (display && *display) {
+            Time("play, first frame drawn", executables, {"play", "--size", "540x960"}, true,
+                 o.runs);
+            if (o.frame > 1)
+                Time("play, frame " + std::to_string(o.frame) + " drawn", executables,
+                     {"play", "--size", "540x960"}, true, o.runs, o.frame);
+        } else
             std::printf("play: no display (run under xvfb-run)\n");
     }
     std::printf("load average after: %s\n", LoadAverage().c_str());

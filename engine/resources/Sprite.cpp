@@ -8,8 +8,14 @@
 namespace engine {
 
 const std::vector<std::uint8_t>& Sprite::Pixels() const {
+    if (const auto error = Decode())
+        Log::ErrorF("picture {} unreadable: {}", source, *error);
+    return pixels;
+}
+
+std::optional<std::string> Sprite::Decode() const {
     if (encoded.empty())
-        return pixels;
+        return std::nullopt;
     std::vector<std::uint8_t> file = std::move(encoded);
     encoded.clear();
     int w = 0, h = 0;
@@ -17,12 +23,10 @@ const std::vector<std::uint8_t>& Sprite::Pixels() const {
     auto rgba = image::DecodePixels(file, w, h, &error);
     if (rgba && (w != width || h != height))
         error = fmt::format("its pixels are {} x {}, its header said {} x {}", w, h, width, height);
-    if (!rgba || !error.empty()) {
-        Log::ErrorF("picture {} unreadable: {}", source, error);
-        return pixels;
-    }
+    if (!rgba || !error.empty())
+        return error;
     pixels = std::move(*rgba);
-    return pixels;
+    return std::nullopt;
 }
 
 void Sprite::SetPixels(std::vector<std::uint8_t> rgba) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,18 @@ struct Sprite {
     // first call. Empty when the file's pixels turn out unreadable, which is
     // logged once as an error naming `source`.
     const std::vector<std::uint8_t>& Pixels() const;
+    // Decodes the file's bytes if that is still to do, logging nothing: the
+    // reason when they are unreadable (once; the sprite is then left without
+    // pixels, as Pixels() leaves it). Another thread may call it for a
+    // sprite that nothing else touches meanwhile.
+    std::optional<std::string> Decode() const;
     // Rows made in code (tests, generated pictures).
     void SetPixels(std::vector<std::uint8_t> rgba);
     // The picture file's bytes, decoded on the first Pixels(); `source` names
     // the file in the error line.
     void SetEncoded(std::vector<std::uint8_t> file, std::string source);
+    // The file the pixels come from, for messages.
+    const std::string& Source() const { return source; }
     // Whether the pixels are there without decoding anything (for tests).
     bool PixelsDecoded() const { return encoded.empty(); }
 

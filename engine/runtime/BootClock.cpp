@@ -14,6 +14,18 @@ namespace engine {
 namespace {
 
 bool firstFrameMarked = false;
+long long framesMarked = 0;
+
+// ISLAND_BOOT_FRAME: the frame whose moment is reported (1, the first,
+// when unset or not a count).
+long long ReportedFrame() {
+    const char* text = std::getenv("ISLAND_BOOT_FRAME");
+    if (!text || !*text)
+        return 1;
+    char* end = nullptr;
+    const long long k = std::strtoll(text, &end, 10);
+    return end && *end == '\0' && k >= 1 ? k : 1;
+}
 
 std::int64_t ClockNs(clockid_t clock) {
     timespec t{};
@@ -71,9 +83,10 @@ bool BootClock::FirstFrameMarked() {
 }
 
 void BootClock::MarkFirstFrame() {
-    if (firstFrameMarked)
-        return;
+    static const long long reported = ReportedFrame();
     firstFrameMarked = true;
+    if (++framesMarked != reported)
+        return;
     const std::int64_t now = MonotonicNs();
     const char* report = std::getenv("ISLAND_BOOT_REPORT");
     if (!report || !*report)
@@ -81,7 +94,10 @@ void BootClock::MarkFirstFrame() {
     // Plain stdio: this runs before any log file may be attached, and must
     // not add a line to the game's log (headless reports count them).
     if (std::FILE* out = std::fopen(report, "a")) {
-        const std::string line = ReportLine(now, SinceProcessStartMs()) + "\n";
+        std::string line = ReportLine(now, SinceProcessStartMs()) + "\n";
+        if (reported > 1)
+            line = fmt::format("{{\"frame\": {}, \"frameNs\": {}", reported, now) +
+                   line.substr(line.find(','));
         std::fputs(line.c_str(), out);
         std::fclose(out);
     } else {

@@ -18,6 +18,10 @@ namespace engine {
 // loader included, to the nanosecond. sinceStartMs is counted from the
 // kernel's record of the process start, which has only the kernel's tick
 // (10 ms) of precision; null when that record cannot be read.
+//
+// With ISLAND_BOOT_FRAME=K (K > 1) the line is written at the K-th call
+// instead, as {"frame": K, "frameNs": N, "sinceStartMs": M}: a driver that
+// marks every frame (the window's) then tells when its K-th frame was drawn.
 class BootClock {
   public:
     static void MarkFirstFrame();

@@ -1,8 +1,12 @@
 #include "engine/backend/sdl/GlResourceCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <stb_image_resize.h>
@@ -13,6 +17,13 @@
 namespace engine::sdl {
 
 namespace {
+
+// Whether the cache has an up-to-date texture of `sprite`.
+template <typename Map>
+bool Uploaded(const Map& textures, const Sprite* sprite) {
+    const auto it = textures.find(sprite);
+    return it != textures.end() && !it->second.owner.expired();
+}
 
 // Halves an RGBA picture (each side at least 1) by averaging, as a box
 // filter does: premultiplied rows average correctly channel by channel.
@@ -31,7 +42,8 @@ std::vector<unsigned char> HalfSize(const std::vector<unsigned char>& rgba, int 
 
 }  // namespace
 
-unsigned UploadTexture(int width, int height, const unsigned char* rgba, bool mipmaps) {
+std::vector<TextureLevel> MakeTextureLevels(int width, int height, const unsigned char* rgba,
+                                            bool mipmaps) {
     // Premultiplied so that filtering and mipmaps never pull the colour of
     // transparent pixels into an edge.
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -43,31 +55,36 @@ unsigned UploadTexture(int width, int height, const unsigned char* rgba, bool mi
                 (rgba[i * 4 + static_cast<std::size_t>(c)] * a + 127) / 255);
         premultiplied[i * 4 + 3] = static_cast<unsigned char>(a);
     }
+    std::vector<TextureLevel> levels;
+    levels.push_back({width, height, std::move(premultiplied)});
+    // The smaller levels are made here rather than by glGenerateMipmap: a
+    // software rasteriser compiles a shader for each picture it shrinks,
+    // which made a window's first frame take a quarter of a second; the
+    // halving costs well under a millisecond a sprite.
+    while (mipmaps && (levels.back().width > 1 || levels.back().height > 1)) {
+        const TextureLevel& above = levels.back();
+        TextureLevel next;
+        next.rgba = HalfSize(above.rgba, above.width, above.height, next.width, next.height);
+        levels.push_back(std::move(next));
+    }
+    return levels;
+}
+
+unsigned UploadTextureLevels(const std::vector<TextureLevel>& levels, bool mipmaps) {
     unsigned id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 premultiplied.data());
-    if (mipmaps) {
-        // The smaller levels are made here rather than by glGenerateMipmap:
-        // a software rasteriser compiles a shader for each picture it
-        // shrinks, which made a window's first frame take a quarter of a
-        // second; the halving costs well under a millisecond a sprite.
-        std::vector<unsigned char> level = std::move(premultiplied);
-        int w = width, h = height;
-        for (int n = 1; w > 1 || h > 1; ++n) {
-            int hw = 0, hh = 0;
-            level = HalfSize(level, w, h, hw, hh);
-            w = hw;
-            h = hh;
-            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         level.data());
-        }
-    }
+    for (std::size_t n = 0; n < levels.size(); ++n)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(n), GL_RGBA8, levels[n].width,
+                     levels[n].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[n].rgba.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl::ClampedSampling(mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR, GL_LINEAR);
     return id;
+}
+
+unsigned UploadTexture(int width, int height, const unsigned char* rgba, bool mipmaps) {
+    return UploadTextureLevels(MakeTextureLevels(width, height, rgba, mipmaps), mipmaps);
 }
 
 GlResourceCache::~GlResourceCache() {
@@ -93,12 +110,24 @@ unsigned GlResourceCache::Texture(const SpritePtr& sprite) {
         textures.erase(it);
         ++textureGeneration;
     }
-    // A sprite read from a file decodes its pixels here, on its first upload.
-    const std::vector<std::uint8_t>& pixels = sprite->Pixels();
-    if (pixels.size() <
-        static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4)
-        return WhiteTexture();
-    TextureEntry entry{sprite, UploadTexture(sprite->width, sprite->height, pixels.data(), true)};
+    unsigned id = 0;
+    std::vector<TextureLevel> levels;
+    if (auto ready = prepared.find(sprite.get()); ready != prepared.end()) {
+        if (!ready->second.owner.expired())
+            levels = std::move(ready->second.levels);
+        prepared.erase(ready);
+    }
+    if (!levels.empty()) {
+        id = UploadTextureLevels(levels, true);
+    } else {
+        // A sprite read from a file decodes its pixels here, on its first upload.
+        const std::vector<std::uint8_t>& pixels = sprite->Pixels();
+        if (pixels.size() <
+            static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4)
+            return WhiteTexture();
+        id = UploadTexture(sprite->width, sprite->height, pixels.data(), true);
+    }
+    TextureEntry entry{sprite, id};
     // Squeezed sliced pieces pick their mip level in the quad shader.
     ++uploads;
     ++textureGeneration;
@@ -196,10 +225,56 @@ const GpuMesh& GlResourceCache::Mesh(const MeshPtr& mesh, bool faceted) {
     return meshes.emplace(key, MeshEntry{mesh, mesh->Version(), gpu}).first->second.gpu;
 }
 
+void GlResourceCache::Prepare(const std::vector<SpritePtr>& sprites) {
+    std::vector<SpritePtr> work;
+    for (const SpritePtr& s : sprites) {
+        if (!s || s->width <= 0 || s->height <= 0 || Uploaded(textures, s.get()) ||
+            prepared.count(s.get()) || std::find(work.begin(), work.end(), s) != work.end())
+            continue;
+        work.push_back(s);
+    }
+    if (work.size() < 2)
+        return;  // one picture gains nothing from another thread
+    struct Result {
+        std::optional<std::string> error;
+        std::vector<TextureLevel> levels;
+    };
+    std::vector<Result> results(work.size());
+    std::atomic<std::size_t> next{0};
+    auto prepare = [&] {
+        for (std::size_t i = next++; i < work.size(); i = next++) {
+            const Sprite& s = *work[i];
+            results[i].error = s.Decode();
+            const std::vector<std::uint8_t>& pixels = s.Pixels();  // decoded: no log
+            if (!results[i].error && pixels.size() >= static_cast<std::size_t>(s.width) *
+                                                          static_cast<std::size_t>(s.height) * 4)
+                results[i].levels = MakeTextureLevels(s.width, s.height, pixels.data(), true);
+        }
+    };
+    const std::size_t helpers = std::min<std::size_t>(
+        work.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(prepare);
+    prepare();
+    for (std::thread& t : threads)
+        t.join();
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        if (results[i].error)
+            Log::ErrorF("picture {} unreadable: {}", work[i]->Source(), *results[i].error);
+        else if (!results[i].levels.empty())
+            prepared[work[i].get()] = {work[i], std::move(results[i].levels)};
+    }
+}
+
 unsigned GlResourceCache::WhiteTexture() {
     if (!white) {
-        const unsigned char pixel[4] = {255, 255, 255, 255};
-        white = UploadTexture(1, 1, pixel, false);
+        // Two by two with its smaller level, sampled as a square sprite
+        // is: a software rasteriser then draws plain rectangles and such
+        // pictures with one variant of the quad shader.
+        const std::vector<unsigned char> pixels(2 * 2 * 4, 255);
+        white = UploadTexture(2, 2, pixels.data(), true);
     }
     return white;
 }
@@ -225,6 +300,7 @@ unsigned GlResourceCache::SoftDotTexture() {
 }
 
 void GlResourceCache::Sweep() {
+    std::erase_if(prepared, [](const auto& p) { return p.second.owner.expired(); });
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.owner.expired()) {
             glDeleteTextures(1, &it->second.id);

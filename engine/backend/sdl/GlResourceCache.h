@@ -35,6 +35,12 @@ struct GpuMesh {
 // resource lives: a sprite's texture (premultiplied alpha, mipmapped) and a
 // mesh's buffers (again when its version changes). Entries whose resource has
 // gone are freed by Sweep.
+// One level of a texture: premultiplied RGBA rows, top row first.
+struct TextureLevel {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+};
+
 class GlResourceCache {
   public:
     GlResourceCache() = default;
@@ -43,6 +49,10 @@ class GlResourceCache {
     GlResourceCache& operator=(const GlResourceCache&) = delete;
 
     unsigned Texture(const SpritePtr& sprite);
+    // Decodes and halves the pictures of these sprites that have no texture
+    // yet, several at once on other threads; Texture() then only uploads
+    // them. Textures are still made in the order Texture() asks for them.
+    void Prepare(const std::vector<SpritePtr>& sprites);
     // The mesh's buffers; with `faceted`, those of its faceted copy. A mesh
     // whose arrays do not agree (Mesh::Validate) gets none: it is not drawn,
     // and said once.
@@ -85,7 +95,12 @@ class GlResourceCache {
         std::uint64_t version = 0;
         GpuMesh gpu;
     };
+    struct Prepared {
+        std::weak_ptr<const Sprite> owner;
+        std::vector<TextureLevel> levels;
+    };
     std::unordered_map<const Sprite*, TextureEntry> textures;
+    std::unordered_map<const Sprite*, Prepared> prepared;  // by Prepare, for Texture()
     std::unordered_map<MeshKey, MeshEntry, MeshKeyHash> meshes;
     unsigned white = 0;
     unsigned softDot = 0;
@@ -95,5 +110,9 @@ class GlResourceCache {
 
 // Uploads RGBA rows (top row first) as a premultiplied texture.
 unsigned UploadTexture(int width, int height, const unsigned char* rgba, bool mipmaps);
+// The levels UploadTexture makes (no GL: any thread), and their upload.
+std::vector<TextureLevel> MakeTextureLevels(int width, int height, const unsigned char* rgba,
+                                            bool mipmaps);
+unsigned UploadTextureLevels(const std::vector<TextureLevel>& levels, bool mipmaps);
 
 }  // namespace engine::sdl

@@ -143,8 +143,11 @@ bool Renderer::Init(std::string& error, int msaaSamples) {
         !glintShader.Build("glints", shaders::glintVertex, shaders::glintFragment, error) ||
         !batch.Init(error) || !uiLayer.Init(error) || !extraUiLayer.Init(error))
         return false;
-    if (!font.Init(error))
+    const bool fontFound = fontReady.valid() ? fontReady.get() : font.Init(fontError);
+    if (!fontFound) {
+        error = fontError;
         return false;
+    }
     for (LitProgram* p : {&lit, &litPlain}) {
         p->model = p->shader.Location("u_model");
         p->normalMatrix = p->shader.Location("u_normalMatrix");
@@ -159,6 +162,11 @@ bool Renderer::Init(std::string& error, int msaaSamples) {
     glints = Upload(SeaGlints::Make());
     merged = GlResourceCache::MakeDynamic();
     return true;
+}
+
+void Renderer::PrepareFont() {
+    if (!fontReady.valid())
+        fontReady = std::async(std::launch::async, [this] { return font.Init(fontError); });
 }
 
 bool Renderer::IsSoftwareRasteriser() {
@@ -1039,13 +1047,22 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
     if (!target.Ensure(width, height, msaa))
         return;
     target.Bind();
+    batch.SetIdleTextures(cache.WhiteTexture(), font.Texture());
     RenderWorld* world = RenderWorld::Current();
     Light(world);
-    CollectRenderers(world);
     ui.Begin();
+    // The pictures shown for the first time decode side by side.
+    ui.Sprites(frameSprites);
+    cache.Prepare(frameSprites);
+    // Under a screen picture that hides every pixel (the loading screen)
+    // the cameras would draw nothing that shows: the world is neither
+    // gathered nor drawn.
+    const bool worldHidden = ui.CoversScreen(width, height);
+    if (!worldHidden)
+        CollectRenderers(world);
 
     cameras.clear();
-    if (world && !(extra && extra->camera))
+    if (world && !(extra && extra->camera) && !worldHidden)
         world->CamerasInDrawOrder(cameras);
     // The world camera clears to the calm sea's colour when it draws the
     // sea (the sky is drawn over what lies above the horizon), else to the
@@ -1067,9 +1084,14 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
     glDisable(GL_SCISSOR_TEST);
     glClearColor(lighting.horizon.r, lighting.horizon.g, lighting.horizon.b, 1.f);
     glDepthMask(GL_TRUE);
-    glClear(cameras.empty() || worldCoversAll ? GL_DEPTH_BUFFER_BIT
-                                              : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (cameras.empty()) {
+    // Under a full-screen picture that hides the world, the colour is cleared
+    // for the picture to lie on.
+    glClear(!worldHidden && (cameras.empty() || worldCoversAll)
+                ? GL_DEPTH_BUFFER_BIT
+                : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (worldHidden) {
+        glViewport(0, 0, width, height);
+    } else if (cameras.empty()) {
         const View v =
             MakeView(extra && extra->camera ? *extra->camera : CameraPose{}, width, height);
         glViewport(0, 0, width, height);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,6 +89,9 @@ class Renderer {
     // Builds the programs and buffers; needs a current GL context. A
     // negative sample count picks 4 on a GPU and none on a software rasteriser.
     bool Init(std::string& error, int msaaSamples = -1);
+    // Finds and reads the font on another thread (no GL there), so it
+    // overlaps opening the window; Init waits for it. Call before Init.
+    void PrepareFont();
     void Render(Scene& scene, const TimeState& time, const DrawList* extra, int width, int height);
 
     RenderTarget& Target() { return target; }
@@ -189,10 +193,13 @@ class Renderer {
     RenderTarget target;
     GlResourceCache cache;
     FontAtlas font;
+    std::string fontError;
+    std::future<bool> fontReady;  // PrepareFont's lookup: after what it fills, so gone first
     SpriteBatch batch;
     UiPass ui;
-    UiLayer uiLayer;       // the canvases
-    UiLayer extraUiLayer;  // the DrawList's UI items, above them
+    std::vector<SpritePtr> frameSprites;  // the UI's pictures this frame
+    UiLayer uiLayer;                      // the canvases
+    UiLayer extraUiLayer;                 // the DrawList's UI items, above them
     bool uiLayerOn = true;
     LitProgram lit, litPlain;  // textured, and not
     Shader seaShader, shallowShader, foamShader, glintShader;

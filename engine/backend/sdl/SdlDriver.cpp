@@ -330,6 +330,8 @@ std::unique_ptr<SdlDriver> SdlDriver::Open(Engine& engine, const WindowSettings&
     auto impl = std::make_unique<Impl>();
     impl->engine = &engine;
     impl->settings = settings;
+    // Fontconfig's lookup and the font's file need no window.
+    impl->renderer.PrepareFont();
     impl->window = GlWindow::Open(settings, error);
     if (!impl->window)
         return nullptr;

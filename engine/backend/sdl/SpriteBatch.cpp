@@ -94,6 +94,11 @@ void SpriteBatch::SetTexture(unsigned tex, Mode m) {
     slot = tex;
 }
 
+void SpriteBatch::SetIdleTextures(unsigned idlePictureTexture, unsigned idleGlyphTexture) {
+    idlePicture = idlePictureTexture;
+    idleGlyphs = idleGlyphTexture;
+}
+
 void SpriteBatch::SetGlyphEdge(float edge) {
     glyphEdge = edge;
 }
@@ -180,9 +185,9 @@ void SpriteBatch::DrawRange(std::size_t first, std::size_t end) {
             glDisable(GL_SCISSOR_TEST);
         }
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, r.glyphs ? r.glyphs : r.picture);
+        glBindTexture(GL_TEXTURE_2D, r.glyphs ? r.glyphs : idleGlyphs ? idleGlyphs : r.picture);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, r.picture ? r.picture : r.glyphs);
+        glBindTexture(GL_TEXTURE_2D, r.picture ? r.picture : idlePicture ? idlePicture : r.glyphs);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((hi - lo) * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>((lo - first) * 6 * sizeof(std::uint16_t)));
         ++drawCalls;

@@ -46,6 +46,12 @@ class SpriteBatch {
     void Begin(const glm::mat4& matrix);
     // The picture texture (Picture) or the font's (Glyph) of the next quads.
     void SetTexture(unsigned texture, Mode mode = Mode::Picture);
+    // What the unit a run leaves unused is given (a plain picture, the
+    // font's texture): the shader samples both units, and a software
+    // rasteriser compiles a variant of it for every kind of texture pair it
+    // meets, so keeping the idle unit's kind steady spares one per sprite
+    // kind. Zero leaves the run's other texture there.
+    void SetIdleTextures(unsigned picture, unsigned glyphs);
     // The distance-field value drawn as the glyph's edge: lower is bolder
     // (outlines are drawn with a low edge under the text).
     void SetGlyphEdge(float edge);
@@ -104,6 +110,7 @@ class SpriteBatch {
     std::size_t runStart = 0;  // first quad of the open run
     unsigned picture = 0;
     unsigned glyphs = 0;
+    unsigned idlePicture = 0, idleGlyphs = 0;
     bool scissored = false;
     glm::ivec4 scissor{0};
     Mode mode = Mode::Picture;

@@ -179,6 +179,63 @@ void UiPass::DrawWorldLayers(SpriteBatch& batch, FontAtlas& font, GlResourceCach
     batch.End();
 }
 
+bool UiPass::CoversScreen(int width, int height) const {
+    UiSystem* system = hasList ? UiSystem::Current() : nullptr;
+    if (!system)
+        return false;
+    const UiDrawList& list = system->BuildDrawList();
+    for (std::size_t layer = 0; layer < list.layers.size(); ++layer) {
+        const Canvas* canvas = list.layers[layer];
+        if (!canvas || canvas->EffectiveRenderMode() != Canvas::RenderMode::ScreenSpaceOverlay)
+            continue;
+        for (std::size_t i = list.layerFirst[layer]; i < list.LayerEnd(layer); ++i) {
+            const UiDrawItem& item = list.items[i];
+            // A plain colour rectangle: an image with no picture (which may
+            // be see-through), whole, with no effect adding to its quad.
+            const auto* image = dynamic_cast<const Image*>(item.graphic);
+            if (!image || image->ActiveSprite() || image->GetType() != Image::Type::Simple ||
+                item.clipped)
+                continue;
+            const UiMesh& mesh = item.graphic->Mesh();
+            if (mesh.vertices.size() != 4 || mesh.indices.size() != 6)
+                continue;
+            // Upright on the screen: no turn nor slant.
+            const glm::mat4& m = item.localToWorld;
+            if (m[0][1] != 0.f || m[1][0] != 0.f)
+                continue;
+            const float alpha = image->Tint().a * item.alpha;
+            glm::vec2 lo(1e30f), hi(-1e30f);
+            bool opaque = alpha >= 1.f;
+            for (const UiVertex& v : mesh.vertices) {
+                opaque &= v.color.a * alpha >= 1.f;
+                const glm::vec2 p(m * glm::vec4(v.position, 0.f, 1.f));
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            if (opaque && lo.x <= 0.f && lo.y <= 0.f && hi.x >= static_cast<float>(width) &&
+                hi.y >= static_cast<float>(height))
+                return true;
+        }
+    }
+    return false;
+}
+
+void UiPass::Sprites(std::vector<SpritePtr>& out) const {
+    out.clear();
+    UiSystem* system = hasList ? UiSystem::Current() : nullptr;
+    if (!system)
+        return;
+    for (const UiDrawItem& item : system->BuildDrawList().items) {
+        if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+            if (image->ActiveSprite())
+                out.push_back(image->ActiveSprite());
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+            if (raw->Texture())
+                out.push_back(raw->Texture());
+        }
+    }
+}
+
 void UiPass::Sweep() {
     for (auto it = texts.begin(); it != texts.end();) {
         if (frame - it->second.lastFrame > 120)

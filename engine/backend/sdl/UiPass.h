@@ -6,6 +6,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/resources/Sprite.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/UiMesh.h"
 
@@ -40,6 +41,14 @@ class UiPass {
     // World-space canvases through the world camera.
     void DrawWorldLayers(SpriteBatch& batch, FontAtlas& font, GlResourceCache& cache,
                          const glm::mat4& viewProjection);
+    // Whether a screen graphic of this frame hides every pixel of the
+    // width x height screen (the loading screen's backdrop): a plain opaque
+    // rectangle, upright, reaching past every edge, on an overlay canvas.
+    // Whatever is drawn before the screen layers cannot show under it.
+    bool CoversScreen(int width, int height) const;
+    // The pictures of this frame's images and raw images, in draw order,
+    // into `out` (cleared first).
+    void Sprites(std::vector<SpritePtr>& out) const;
     // Forgets cached text layouts of graphics that were not drawn lately.
     void Sweep();
 
