@@ -129,6 +129,10 @@ class Transform : public Component {
     // After SetParent has moved this transform from `oldParent` (null: it was
     // a root) to its current parent, pose already adjusted.
     virtual void OnParentChanged(Transform* oldParent) { (void)oldParent; }
+    // Something a subclass adds to the pose changed (a rect's size or
+    // anchors) while the local position, rotation and scale stayed: it
+    // counts as a change of this transform all the same.
+    void NoteReshaped() { Touch(); }
 
   private:
     friend class GameObject;

@@ -122,6 +122,7 @@ void RectTransform::ChangeLayout(F&& change) {
     const glm::vec2 keep = anchored;
     change();
     PlaceAt(keep, parentRect);
+    NoteReshaped();  // the local position may well be the same
     const Rect newRect = ComputeRect(parentRect);
     if (oldRect == newRect)
         return;

@@ -165,6 +165,24 @@ TEST_F(RectTransformTest, OffsetsMoveEdgesIndependently) {
     ExpectVec(glm::vec2(corners[2]), {370, 160}, "upper-right");
 }
 
+// Caches of world poses go by the change stamps: a new size, pivot or anchor
+// counts as a change though the local position comes out the same.
+TEST_F(RectTransformTest, AReshapeThatKeepsTheLocalPositionStillCountsAsAChange) {
+    RectTransform* child = CreateUiObject("Child", parent);
+    const glm::vec3 local = child->LocalPosition();
+    std::uint64_t stamp = child->ChangeStamp();
+    child->SetSizeDelta({40, 20});
+    EXPECT_EQ(child->LocalPosition(), local);
+    EXPECT_GT(child->ChangeStamp(), stamp);
+    stamp = child->ChangeStamp();
+    child->SetPivot(child->Pivot() + glm::vec2(0.25f, -0.25f));
+    EXPECT_EQ(child->LocalPosition(), local);
+    EXPECT_GT(child->ChangeStamp(), stamp);
+    stamp = child->ChangeStamp();
+    child->SetSizeDelta({40, 20});  // no change at all
+    EXPECT_EQ(child->ChangeStamp(), stamp);
+}
+
 TEST_F(RectTransformTest, SizeWithCurrentAnchorsAndInsetFromEdge) {
     RectTransform* child = CreateUiObject("Child", parent);
     child->SetAnchors({0, 0}, {1, 1});
