@@ -37,7 +37,9 @@ class TexturePrepareTest : public testing_support::OffscreenGlTest {
         s->SetEncoded({1, 2, 3, 4, 5}, "Broken.png");
         return s;
     }
-    // Every level of a texture, as stored.
+#if !ISLAND_GLES_ONLY
+    // Every level of a texture, as stored (desktop OpenGL alone reads a
+    // texture back; a GLES build has not the calls to).
     static std::vector<std::vector<std::uint8_t>> Levels(unsigned texture) {
         std::vector<std::vector<std::uint8_t>> levels;
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -54,8 +56,10 @@ class TexturePrepareTest : public testing_support::OffscreenGlTest {
         }
         return levels;
     }
+#endif
 };
 
+#if !ISLAND_GLES_ONLY
 TEST_F(TexturePrepareTest, PreparedPicturesUploadAsThoseMadeOneByOne) {
     if (!engine::sdl::gl::IsDesktop())
         GTEST_SKIP() << "reading textures back needs desktop OpenGL";
@@ -73,6 +77,7 @@ TEST_F(TexturePrepareTest, PreparedPicturesUploadAsThoseMadeOneByOne) {
     }
     EXPECT_EQ(together.Uploads(), alone.Uploads());
 }
+#endif
 
 TEST_F(TexturePrepareTest, ABrokenPictureIsSaidOnceAndDrawsPlainWhite) {
     engine::sdl::GlResourceCache cache;
