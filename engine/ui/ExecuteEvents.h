@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/object/GameObject.h"
@@ -30,19 +32,43 @@ class ExecuteEvents {
     static bool CanHandle(const GameObject& object);
 
   private:
+    // The handlers of one object, gathered before any runs. An object has a
+    // handful of components, so they fit on the stack: a tap allocates
+    // nothing; the rare object with more spills onto the heap.
     template <class H>
-    static void Collect(const GameObject& object, std::vector<H*>& out);
+    struct Handlers {
+        static constexpr std::size_t kOnStack = 8;
+        std::array<H*, kOnStack> first{};
+        std::size_t count = 0;
+        std::vector<H*> more;
+        void Add(H* h) {
+            if (count < kOnStack)
+                first[count++] = h;
+            else
+                more.push_back(h);
+        }
+        bool Empty() const { return count == 0; }
+        template <class F>
+        void ForEach(F&& f) const {
+            for (std::size_t i = 0; i < count; ++i)
+                f(first[i]);
+            for (H* h : more)
+                f(h);
+        }
+    };
+    template <class H>
+    static void Collect(const GameObject& object, Handlers<H>& out);
     static void Report(const Component& c, const char* hook, const char* what);
 };
 
 template <class H>
-void ExecuteEvents::Collect(const GameObject& object, std::vector<H*>& out) {
+void ExecuteEvents::Collect(const GameObject& object, Handlers<H>& out) {
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component* c = object.ComponentAt(i);
         if (c->IsBeingDestroyed() || !c->IsActiveAndEnabled())
             continue;
         if (auto* h = dynamic_cast<H*>(c))
-            out.push_back(h);
+            out.Add(h);
     }
 }
 
@@ -61,12 +87,12 @@ bool ExecuteEvents::Execute(GameObject* target, PointerEventData& data, Function
     if (!target)
         return false;
     // Collected first: a handler may add or remove components.
-    std::vector<H*> handlers;
+    Handlers<H> handlers;
     Collect(*target, handlers);
-    for (H* h : handlers) {
+    handlers.ForEach([&](H* h) {
         auto* c = dynamic_cast<Component*>(h);
         if (!c || c->IsBeingDestroyed() || !c->IsActiveAndEnabled())
-            continue;  // switched off by an earlier handler
+            return;  // switched off by an earlier handler
         try {
             (h->*fn)(data);
         } catch (const std::exception& e) {
@@ -74,8 +100,8 @@ bool ExecuteEvents::Execute(GameObject* target, PointerEventData& data, Function
         } catch (...) {
             Report(*c, H::kHook, "unknown exception");
         }
-    }
-    return !handlers.empty();
+    });
+    return !handlers.Empty();
 }
 
 template <class H>

@@ -276,6 +276,36 @@ TEST_F(EventSystemTest, AHandlerThatThrowsIsLoggedAndTheOthersStillRun) {
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "OnPointerClick failed on \"B\": boom"));
 }
 
+// Past the handful an object's handlers are kept for on the stack, every
+// one still runs, in the order of the components, and one switched off by an
+// earlier handler is skipped.
+TEST_F(EventSystemTest, ManyHandlersOnOneObjectRunInOrderAndOneSwitchedOffIsSkipped) {
+    Button* b = MakeButton("B", Root(), {0, 0}, {80, 80});
+    class Counted : public Component, public IPointerClickHandler {
+      public:
+        std::vector<int>* seen = nullptr;
+        int index = 0;
+        Component* switchOff = nullptr;
+        void OnPointerClick(PointerEventData&) override {
+            seen->push_back(index);
+            if (switchOff)
+                switchOff->SetEnabled(false);
+        }
+    };
+    std::vector<int> seen;
+    std::vector<Counted*> handlers;
+    for (int i = 0; i < 12; ++i) {
+        auto* h = b->gameObject().AddComponent<Counted>();
+        h->seen = &seen;
+        h->index = i;
+        handlers.push_back(h);
+    }
+    handlers[3]->switchOff = handlers[10];  // one of those past the first eight
+    handlers[4]->switchOff = handlers[6];
+    Driver().Tap(kCentre);
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 7, 8, 9, 11}));
+}
+
 TEST_F(EventSystemTest, TwoFingersPressTwoButtonsAtOnce) {
     Button* a = MakeButton("A", Root(), {-100, 0}, {80, 80});
     Button* b = MakeButton("B", Root(), {100, 0}, {80, 80});
