@@ -400,25 +400,11 @@ void UiSystem::WalkObject(const Transform& t, KeptLayer& k, const Placement& par
     if (parts->graphics.size() + parts->groups.size() + parts->masks.size() > 32)
         k.keep = false;  // more than the node's bits can tell
     const Placement placed = Place(t, rt, *parts, *k.canvas, parent);
-    std::uint32_t bit = 1;
-    for (const CanvasGroup* group : parts->groups) {
-        if (group->Enabled() && !group->IsBeingDestroyed())
-            node.enabledParts |= bit;
-        bit <<= 1;
-    }
-    for (const RectMask2D* mask : parts->masks) {
-        if (rt && mask->Enabled() && !mask->IsBeingDestroyed())
-            node.enabledParts |= bit;
-        bit <<= 1;
-    }
+    node.enabledParts = CountingParts(*parts, rt != nullptr);
     node.firstItem = static_cast<std::uint32_t>(k.items.size());
     for (Graphic* g : parts->graphics) {
-        if (g->Enabled() && !g->IsBeingDestroyed()) {
-            k.items.push_back({g, k.canvas, placed.world, placed.rect, placed.alpha, placed.clipped,
-                               placed.clip});
-            node.enabledParts |= bit;
-        }
-        bit <<= 1;
+        if (g->Enabled() && !g->IsBeingDestroyed())
+            k.items.push_back(ItemOf(g, k.canvas, placed));
     }
     node.kind = KeptNode::Kind::Drawn;
     node.children = static_cast<std::uint32_t>(t.Children().size());
@@ -426,6 +412,22 @@ void UiSystem::WalkObject(const Transform& t, KeptLayer& k, const Placement& par
     k.nodes[index] = node;
     for (const Transform* child : t.Children())
         WalkObject(*child, k, placed, false);
+}
+
+std::uint32_t UiSystem::CountingParts(const UiParts& parts, bool rectTransform) {
+    std::uint32_t bits = 0, bit = 1;
+    const auto counts = [&](const Component& c, bool may) {
+        if (may && c.Enabled() && !c.IsBeingDestroyed())
+            bits |= bit;
+        bit <<= 1;
+    };
+    for (const CanvasGroup* group : parts.groups)
+        counts(*group, true);
+    for (const RectMask2D* mask : parts.masks)
+        counts(*mask, rectTransform);
+    for (const Graphic* g : parts.graphics)
+        counts(*g, true);
+    return bits;
 }
 
 bool UiSystem::RefreshLayer(KeptLayer& k, bool& changed) {
@@ -497,24 +499,8 @@ bool UiSystem::RefreshObject(const Transform& t, Refresh& r, const Placement& pa
         if (hidden)
             return true;
     }
-    std::uint32_t bits = 0, bit = 1;
-    for (const CanvasGroup* group : parts.groups) {
-        if (group->Enabled() && !group->IsBeingDestroyed())
-            bits |= bit;
-        bit <<= 1;
-    }
-    for (const RectMask2D* mask : parts.masks) {
-        if (mask->Enabled() && !mask->IsBeingDestroyed())
-            bits |= bit;
-        bit <<= 1;
-    }
-    for (const Graphic* g : parts.graphics) {
-        if (g->Enabled() && !g->IsBeingDestroyed())
-            bits |= bit;
-        bit <<= 1;
-    }
     const std::vector<Transform*>& children = t.Children();
-    if (bits != node.enabledParts || children.size() != node.children)
+    if (CountingParts(parts, true) != node.enabledParts || children.size() != node.children)
         return false;
 
     bool nodeChanged = false;
@@ -527,9 +513,7 @@ bool UiSystem::RefreshObject(const Transform& t, Refresh& r, const Placement& pa
             std::size_t item = node.firstItem;
             for (Graphic* g : parts.graphics) {
                 if (g->Enabled() && !g->IsBeingDestroyed())
-                    k.items[item++] = {g,           k.canvas,     placed.world,
-                                       placed.rect, placed.alpha, placed.clipped,
-                                       placed.clip};
+                    k.items[item++] = ItemOf(g, k.canvas, placed);
             }
             r.changed = true;
         }

@@ -135,6 +135,13 @@ class UiSystem : public EngineSystem {
     // the object's RectTransform or null (a plain transform: no rectangle).
     static Placement Place(const Transform& t, const RectTransform* rt, const UiParts& parts,
                            const Canvas& layer, const Placement& parent);
+    // Which of an object's groups, masks and graphics count, a bit each in
+    // that order (masks only on a RectTransform): what a kept node holds.
+    static std::uint32_t CountingParts(const UiParts& parts, bool rectTransform);
+    // A graphic's item, drawn with `layer` where `placed` puts it.
+    static UiDrawItem ItemOf(Graphic* g, const Canvas* layer, const Placement& placed) {
+        return {g, layer, placed.world, placed.rect, placed.alpha, placed.clipped, placed.clip};
+    }
     bool LayersHold() const;
     void SortLayers();
     void MatchKeptLayers();
