@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -19,12 +20,13 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kRecentLimit = 512;
+constexpr std::size_t kLineRoom = 128;  // bytes each kept line holds before it grows
 
 // Keeps counts and a bounded tail of lines; read by tests and the state report.
 class MemorySink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
   public:
     std::array<std::size_t, 3> counts{};
-    std::deque<LogRecord> recent;
+    LogTail recent{kRecentLimit};
 
   protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
@@ -32,9 +34,7 @@ class MemorySink final : public spdlog::sinks::base_sink<spdlog::details::null_m
                          : msg.level == spdlog::level::warn ? LogLevel::Warning
                                                             : LogLevel::Info;
         ++counts[static_cast<std::size_t>(level)];
-        if (recent.size() >= kRecentLimit)
-            recent.pop_front();
-        recent.push_back({level, std::string(msg.payload.data(), msg.payload.size())});
+        recent.Push(level, std::string_view(msg.payload.data(), msg.payload.size()));
     }
     void flush_() override {}
 };
@@ -129,7 +129,26 @@ std::size_t Log::Count(LogLevel level) {
     return State().memory->counts[static_cast<std::size_t>(level)];
 }
 
-const std::deque<LogRecord>& Log::Recent() {
+LogTail::LogTail(std::size_t limit) : slots(std::max<std::size_t>(limit, 1)) {
+    for (LogRecord& r : slots)
+        r.text.reserve(kLineRoom);
+}
+
+void LogTail::Push(LogLevel level, std::string_view text) {
+    std::size_t at = (head + count) % slots.size();
+    if (count == slots.size())
+        head = (head + 1) % slots.size();
+    else
+        ++count;
+    slots[at].level = level;
+    slots[at].text.assign(text);
+}
+
+void LogTail::Clear() {
+    head = count = 0;
+}
+
+const LogTail& Log::Recent() {
     return State().memory->recent;
 }
 
@@ -144,7 +163,7 @@ bool Log::Contains(LogLevel level, std::string_view fragment) {
 void Log::ClearMemory() {
     auto& m = *State().memory;
     m.counts = {};
-    m.recent.clear();
+    m.recent.Clear();
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/object/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -41,11 +40,27 @@ void CanvasGroup::OnDisable() {
     NotifyControls();
 }
 
+namespace {
+
+// Every control below `t` (itself included, inactive ones too) takes its
+// look again. Refreshing only tints graphics, so the walk needs no list.
+void RefreshControls(const Transform& t) {
+    const GameObject& o = t.gameObject();
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+        Component* c = o.ComponentAt(i);
+        if (c->IsBeingDestroyed())
+            continue;
+        if (auto* s = dynamic_cast<Selectable*>(c))
+            s->RefreshState();
+    }
+    for (std::size_t i = 0; i < t.ChildCount(); ++i)
+        RefreshControls(*t.GetChild(i));
+}
+
+}  // namespace
+
 void CanvasGroup::NotifyControls() {
-    std::vector<Selectable*> controls;
-    gameObject().GetComponentsInChildren(controls, true);
-    for (Selectable* s : controls)
-        s->RefreshState();
+    RefreshControls(transform());
 }
 
 namespace {

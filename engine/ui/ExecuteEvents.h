@@ -1,10 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/SmallList.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventInterfaces.h"
 
@@ -36,26 +35,7 @@ class ExecuteEvents {
     // handful of components, so they fit on the stack: a tap allocates
     // nothing; the rare object with more spills onto the heap.
     template <class H>
-    struct Handlers {
-        static constexpr std::size_t kOnStack = 8;
-        std::array<H*, kOnStack> first{};
-        std::size_t count = 0;
-        std::vector<H*> more;
-        void Add(H* h) {
-            if (count < kOnStack)
-                first[count++] = h;
-            else
-                more.push_back(h);
-        }
-        bool Empty() const { return count == 0; }
-        template <class F>
-        void ForEach(F&& f) const {
-            for (std::size_t i = 0; i < count; ++i)
-                f(first[i]);
-            for (H* h : more)
-                f(h);
-        }
-    };
+    using Handlers = SmallList<H*, 8>;
     template <class H>
     static void Collect(const GameObject& object, Handlers<H>& out);
     static void Report(const Component& c, const char* hook, const char* what);
@@ -68,7 +48,7 @@ void ExecuteEvents::Collect(const GameObject& object, Handlers<H>& out) {
         if (c->IsBeingDestroyed() || !c->IsActiveAndEnabled())
             continue;
         if (auto* h = dynamic_cast<H*>(c))
-            out.Add(h);
+            out.push_back(h);
     }
 }
 
@@ -89,10 +69,10 @@ bool ExecuteEvents::Execute(GameObject* target, PointerEventData& data, Function
     // Collected first: a handler may add or remove components.
     Handlers<H> handlers;
     Collect(*target, handlers);
-    handlers.ForEach([&](H* h) {
+    for (H* h : handlers) {
         auto* c = dynamic_cast<Component*>(h);
         if (!c || c->IsBeingDestroyed() || !c->IsActiveAndEnabled())
-            return;  // switched off by an earlier handler
+            continue;  // switched off by an earlier handler
         try {
             (h->*fn)(data);
         } catch (const std::exception& e) {
@@ -100,8 +80,8 @@ bool ExecuteEvents::Execute(GameObject* target, PointerEventData& data, Function
         } catch (...) {
             Report(*c, H::kHook, "unknown exception");
         }
-    });
-    return !handlers.Empty();
+    }
+    return !handlers.empty();
 }
 
 template <class H>

@@ -40,9 +40,9 @@ const UiParts& RectTransform::Parts() const {
         same = partsCache.ids[i] == o.ComponentAt(i)->InstanceId();
     if (!same) {
         ScanUiParts(o, partsCache.parts);
-        partsCache.ids.resize(count);
+        partsCache.ids.clear();
         for (std::size_t i = 0; i < count; ++i)
-            partsCache.ids[i] = o.ComponentAt(i)->InstanceId();
+            partsCache.ids.push_back(o.ComponentAt(i)->InstanceId());
         partsCache.scanned = true;
     }
     return partsCache.parts;

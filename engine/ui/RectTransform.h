@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/object/SmallList.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/Rect.h"
 
@@ -20,13 +21,15 @@ class Graphic;
 class ICanvasRaycastFilter;
 class RectMask2D;
 
-// The UI components on one object, by kind, in component order.
+// The UI components on one object, by kind, in component order. An object
+// has one or two of each at most, so they are kept in place: a UI object
+// made while the game runs is scanned without touching the heap.
 struct UiParts {
-    std::vector<Graphic*> graphics;
-    std::vector<CanvasGroup*> groups;
-    std::vector<RectMask2D*> masks;
+    SmallList<Graphic*, 2> graphics;
+    SmallList<CanvasGroup*, 1> groups;
+    SmallList<RectMask2D*, 1> masks;
     // Every raycast filter but the groups (which the hit test treats apart).
-    std::vector<std::pair<Component*, ICanvasRaycastFilter*>> filters;
+    SmallList<std::pair<Component*, ICanvasRaycastFilter*>, 2> filters;
     Canvas* canvas = nullptr;  // the first canvas
 };
 // Scans `object`'s components into `out`.
@@ -136,7 +139,7 @@ class RectTransform : public Transform {
             return *this;
         }
         UiParts parts;
-        std::vector<std::uint64_t> ids;  // the object's components when scanned
+        SmallList<std::uint64_t, 6> ids;  // the object's components when scanned
         bool scanned = false;
     };
     mutable PartsCache partsCache;

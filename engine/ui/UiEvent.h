@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/object/Delegate.h"
+#include "engine/object/SmallList.h"
 
 namespace engine {
 
@@ -37,7 +38,9 @@ class UiEvent {
     void Invoke(A... args) const {
         if (listeners.empty())
             return;
-        const std::vector<Listener> calling = listeners;
+        // Copied first, on the stack for the few a control has: a tap
+        // allocates nothing.
+        const SmallList<Listener, 4> calling(listeners.begin(), listeners.end());
         for (const Listener& l : calling)
             l(args...);
     }

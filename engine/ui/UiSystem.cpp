@@ -29,6 +29,8 @@ int ModeRank(Canvas::RenderMode mode) {
     return 2;
 }
 
+constexpr std::size_t kPathRoom = 32;  // levels a canvas's hierarchy path holds in place
+
 void HierarchyPath(const Transform& t, std::vector<int>& path) {
     path.clear();
     for (const Transform* p = &t; p; p = p->Parent())
@@ -102,6 +104,15 @@ void UiSystem::Register(Canvas* canvas) {
     canvases.push_back(canvas);
     // Room for what the draw list will keep of it, made now (in the frame a
     // canvas first comes, as a pool grows) rather than at the next tap.
+    const std::size_t layerRoom = canvases.size();
+    drawList.layers.reserve(layerRoom);
+    drawList.layerFirst.reserve(layerRoom);
+    rankScratch.reserve(layerRoom);
+    cameraScratch.reserve(layerRoom);
+    pointerScratch.reserve(layerRoom);
+    keptScratch.reserve(layerRoom);
+    while (orderScratch.size() < layerRoom)
+        orderScratch.emplace_back().reserve(kPathRoom);
     if (kept.size() + keptSpare.size() < canvases.size() && keptSpare.size() < kLayersReserved) {
         KeptLayer& room = keptSpare.emplace_back();
         room.nodes.reserve(kNodesReserved);
@@ -188,8 +199,10 @@ void UiSystem::SortLayers() {
         cameraScratch.push_back(eventCamera);
         pointerScratch.push_back(mode != Canvas::RenderMode::WorldSpace || eventCamera);
     }
-    if (orderScratch.size() < layers.size())
-        orderScratch.resize(layers.size());
+    // Sorting swaps the paths around, so each has room for a deep hierarchy
+    // (made when its canvas came): a canvas opened later allocates nothing.
+    while (orderScratch.size() < layers.size())
+        orderScratch.emplace_back().reserve(kPathRoom);
     for (std::size_t i = 0; i < layers.size(); ++i)
         HierarchyPath(layers[i]->transform(), orderScratch[i]);
     // Few layers: an insertion sort, stable and free of temporary buffers.

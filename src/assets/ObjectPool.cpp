@@ -151,7 +151,7 @@ engine::GameObject* ObjectPool::RecycleAfter(engine::GameObject* o, float delay)
         return o;
     // The object may be gone by the time the timer ends: then nothing happens.
     const engine::Ref<engine::GameObject> ref(o);
-    TimerUpdate::Instance()->AddTimer(std::make_shared<Timer>(
+    TimerUpdate::Instance()->AddTimer(Timer::Make(
         delay, Timer::Handler([ref] { ObjectPool::Instance().Recycle(ref.Get(), true); })));
     return o;
 }

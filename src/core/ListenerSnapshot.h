@@ -11,8 +11,9 @@ namespace island {
 // others, or add new ones, change the list from the next notification on.
 // The copies are kept per nesting depth and reused, so a steady game
 // notifies without touching the heap.
-template <class Handler, class... Args>
-void InvokeSnapshot(const std::vector<Handler>& list, const Args&... args) {
+template <class List, class... Args>
+void InvokeSnapshot(const List& list, const Args&... args) {
+    using Handler = typename List::value_type;
     if (list.empty())
         return;
     static std::deque<std::vector<Handler>> buffers;  // deque: outer depths stay valid

@@ -7,9 +7,9 @@
 namespace island {
 
 void TimerCallbacks::Remove(const Handler& h) {
-    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
-        if (*it == h) {
-            handlers.erase(std::next(it).base());
+    for (std::size_t i = handlers.size(); i-- > 0;) {
+        if (handlers[i] == h) {
+            handlers.erase(i);
             return;
         }
     }

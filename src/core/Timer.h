@@ -1,8 +1,13 @@
 #pragma once
 
-#include <vector>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "engine/object/Delegate.h"
+#include "engine/object/PoolAllocator.h"
+#include "engine/object/SmallList.h"
 
 namespace island {
 
@@ -17,7 +22,9 @@ class TimerCallbacks {
     std::size_t Count() const { return handlers.size(); }
 
   private:
-    std::vector<Handler> handlers;
+    // Most timers have one handler or none: kept in place, a timer made while
+    // the game runs allocates nothing for its callbacks.
+    engine::SmallList<Handler, 1> handlers;
 };
 
 // A countdown on the game clock: an optional delay, a duration, optional
@@ -29,6 +36,15 @@ class Timer {
 
     Timer(float duration, bool isRepeat, float delaytime, Handler onComplete = {});
     Timer(float duration, Handler onComplete);
+
+    // A new timer, shared as TimerUpdate keeps them. Timers come and go all
+    // game long, so their blocks are pooled: once as many have been alive at
+    // once as ever, making one allocates nothing.
+    template <class... Args>
+    static std::shared_ptr<Timer> Make(Args&&... args) {
+        return std::allocate_shared<Timer>(engine::PoolAllocator<Timer>{},
+                                           std::forward<Args>(args)...);
+    }
 
     float StartTime = 0.f;  // clock value at the last start or repeat
     float DelayTime = 0.f;  // delay still to elapse before the duration counts

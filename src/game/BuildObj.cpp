@@ -93,11 +93,11 @@ bool BuildObj::TryUnlock() {
     // 6.
     const glm::vec3 from = pos + glm::vec3(0.f, DiamondLift, 0.f);
     const int diamonds = GetDiamondCount();
-    TimerUpdate::Instance()->AddTimer(std::make_shared<Timer>(
-        DiamondDelay, Timer::Handler([from, diamonds] {
-            DiamondLedger::Instance().Record(DiamondSource::Unlock, diamonds);
-            GameWindow::GiveDiamond(from, diamonds);
-        })));
+    TimerUpdate::Instance()->AddTimer(Timer::Make(DiamondDelay, Timer::Handler([from, diamonds] {
+                                                      DiamondLedger::Instance().Record(
+                                                          DiamondSource::Unlock, diamonds);
+                                                      GameWindow::GiveDiamond(from, diamonds);
+                                                  })));
     // 7.
     game->AddExp(GetBuildExp(BuildType));
     return true;

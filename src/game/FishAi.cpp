@@ -106,11 +106,11 @@ void FishAi::OnCatch() {
     const int seconds = engine::Random::RangeInclusive(MinHideSeconds, MaxHideSeconds);
     if (showTimer && TimerUpdate::HasInstance())
         TimerUpdate::Instance()->RemoveTimer(showTimer.get());
-    showTimer = std::make_shared<Timer>(static_cast<float>(seconds),
-                                        Timer::Handler([self = engine::Ref<FishAi>(this)] {
-                                            if (FishAi* fish = self.Get())
-                                                fish->Show();
-                                        }));
+    showTimer =
+        Timer::Make(static_cast<float>(seconds), Timer::Handler([self = engine::Ref<FishAi>(this)] {
+                        if (FishAi* fish = self.Get())
+                            fish->Show();
+                    }));
     TimerUpdate::Instance()->AddTimer(showTimer);
     ++FishMgr::Instance()->fishCaught;
 

@@ -63,8 +63,8 @@ void GameMgr::Init() {
     // The touch surface first: the HUD opens above it.
     WindowMgr::Instance().OpenWindow(ControlWindowName);
     WindowMgr::Instance().OpenWindow<GameWindow>();
-    TimerUpdate::Instance()->AddTimer(std::make_shared<Timer>(
-        FirstGuideDelay, Timer::Handler::Bind<&GameMgr::StartFirstGuide>(this)));
+    TimerUpdate::Instance()->AddTimer(
+        Timer::Make(FirstGuideDelay, Timer::Handler::Bind<&GameMgr::StartFirstGuide>(this)));
 }
 
 void GameMgr::StartFirstGuide() {

@@ -57,7 +57,7 @@ void ResObj::Init() {
     bobRandom.seed(SlotIndex() + 1u);
     renderWorld = engine::RenderWorld::Current();
     // Made with the instance, so a delivery never touches the heap.
-    payTimer = std::make_shared<Timer>(FlySeconds, Timer::Handler::Bind<&ResObj::PayOut>(this));
+    payTimer = Timer::Make(FlySeconds, Timer::Handler::Bind<&ResObj::PayOut>(this));
     if (transform().ChildCount() == 0) {
         engine::Log::ErrorF("ResObj: the float \"{}\" has no model child; it will not bob",
                             gameObject().Name());
@@ -172,7 +172,7 @@ void ResObj::CollectOver() {
     }
     // 5.
     if (!payTimer)  // a float that skipped Init
-        payTimer = std::make_shared<Timer>(FlySeconds, Timer::Handler::Bind<&ResObj::PayOut>(this));
+        payTimer = Timer::Make(FlySeconds, Timer::Handler::Bind<&ResObj::PayOut>(this));
     TimerUpdate::Instance()->AddTimer(payTimer);
 }
 

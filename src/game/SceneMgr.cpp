@@ -90,12 +90,11 @@ void SceneMgr::OnSpeedRewardChange(float value) {
     CancelFireTimers();
     if (dark) {
         for (std::size_t i = 0; i < fireList.size(); ++i) {
-            auto timer =
-                std::make_shared<Timer>(FireInterval * static_cast<float>(i),
-                                        Timer::Handler([self = engine::Ref<SceneMgr>(this), i] {
-                                            if (SceneMgr* mgr = self.Get())
-                                                mgr->LightFire(i);
-                                        }));
+            auto timer = Timer::Make(FireInterval * static_cast<float>(i),
+                                     Timer::Handler([self = engine::Ref<SceneMgr>(this), i] {
+                                         if (SceneMgr* mgr = self.Get())
+                                             mgr->LightFire(i);
+                                     }));
             fireTimers.push_back(timer);
             TimerUpdate::Instance()->AddTimer(timer);
         }

@@ -62,8 +62,8 @@ void AdManager::RewardUser(const std::string& adUnitId, const engine::sdk::AdRew
     curInterTime = 0.f;
     isInterTimeReady = false;
     // The order of the two texts is the one the ad reports have always used.
-    engine::Log::Info("Received Reward :: Reward = " + adUnitId +
-                      " :: Ad Unit ID = " + reward.ToString());
+    engine::Log::InfoF("Received Reward :: Reward = {} :: Ad Unit ID = {} {}", adUnitId,
+                       reward.amount, reward.label);
     // Cleared before the call: a grant that asks for another ad keeps its own.
     Handler grant = std::move(rewardCallBack);
     rewardCallBack = Handler{};
@@ -98,20 +98,20 @@ void AdManager::SetIsCheatAD(bool value) {
 }
 
 void AdManager::OnDisplayed(const std::string& adUnitId) {
-    engine::Log::Info("Displayed Rewarded Ad :: Ad Unit ID = " + adUnitId);
+    engine::Log::InfoF("Displayed Rewarded Ad :: Ad Unit ID = {}", adUnitId);
 }
 
 void AdManager::OnClicked(const std::string& adUnitId) {
-    engine::Log::Info("Clicked Rewarded Ad :: Ad Unit ID = " + adUnitId);
+    engine::Log::InfoF("Clicked Rewarded Ad :: Ad Unit ID = {}", adUnitId);
 }
 
 void AdManager::OnHidden(const std::string& adUnitId) {
-    engine::Log::Info("Closed Rewarded Ad :: Ad Unit ID = " + adUnitId);
+    engine::Log::InfoF("Closed Rewarded Ad :: Ad Unit ID = {}", adUnitId);
 }
 
 void AdManager::OnFailedToDisplay(const std::string& adUnitId, int errorCode) {
-    engine::Log::Error("Failed To Display Rewarded Ad :: Error = " + std::to_string(errorCode) +
-                       " :: Ad Unit ID = " + adUnitId);
+    engine::Log::ErrorF("Failed To Display Rewarded Ad :: Error = {} :: Ad Unit ID = {}", errorCode,
+                        adUnitId);
 }
 
 }  // namespace island

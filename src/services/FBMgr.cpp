@@ -57,8 +57,8 @@ void FBMgr::OnHideGame(bool isGameShown) {
 
 void FBMgr::TrackEvent(const std::string& eventName, const Params* parameters) {
     if (SdkReady()) {
-        AppEvents::Current()->LogAppEvent(eventName, std::nullopt,
-                                          parameters ? *parameters : Params{});
+        static const Params none;  // an event without parameters, without a copy
+        AppEvents::Current()->LogAppEvent(eventName, std::nullopt, parameters ? *parameters : none);
         return;
     }
     if (parameters)

@@ -147,15 +147,20 @@ void BaseWindow::PlayOpenAnim() {
     });
 }
 
+void BaseWindow::MakeMask() {
+    if (!windowInfo().mask || mask)
+        return;
+    mask = MakePiece("WindowMask", "Mask", transform().Parent(), gameObject().Layer());
+    if (engine::GameObject* m = mask.Get())
+        m->SetActive(false);
+}
+
 void BaseWindow::AddMask() {
     if (!windowInfo().mask)
         return;
-    engine::Transform* canvas = transform().Parent();
-    if (!mask) {
-        mask = MakePiece("WindowMask", "Mask", canvas, gameObject().Layer());
-        if (!mask)
-            return;
-    }
+    MakeMask();
+    if (!mask)
+        return;
     // The mask lies directly beneath the window.
     engine::Transform& m = mask->transform();
     m.SetSiblingIndex(transform().GetSiblingIndex());

@@ -32,7 +32,7 @@ class WindowInfo;
 class BaseWindow : public engine::Component {
   public:
     engine::Ref<engine::GameObject> emptyClose;  // the close area, made once by AddClose
-    engine::Ref<engine::GameObject> mask;        // the dimming mask, made once by AddMask
+    engine::Ref<engine::GameObject> mask;        // the dimming mask, made once by MakeMask
     bool hasOpen = false;   // set when opening starts, cleared when closing starts
     engine::Tween tweener;  // the latest open or close tween (ended ones stay, inactive)
     engine::CanvasGroup* canvasGroup = nullptr;  // the root's group alpha, set at creation
@@ -74,6 +74,10 @@ class BaseWindow : public engine::Component {
     void PlayCloseAnim();
     void AddMask();
     void AddClose();
+    // Makes the window's dimming mask (hidden) beside it under its canvas,
+    // once; WindowMgr calls it when it places a new window, so the first
+    // opening makes nothing.
+    void MakeMask();
 
     // The creation step.
     void Awake() override;

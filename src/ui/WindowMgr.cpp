@@ -107,6 +107,7 @@ void WindowMgr::WinSetParent(BaseWindow& window) {
         return;
     }
     root->SortWindow(window.transform(), window.windowInfo().windowType);
+    window.MakeMask();
 }
 
 bool WindowMgr::IsOnMainWindow() const {

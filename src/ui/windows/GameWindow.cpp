@@ -360,8 +360,8 @@ void GameWindow::ShowBtn() {
     Show(btnSpeed, true);
     // One timer for every offer: the window lives for the whole game.
     if (!speedOfferTimer)
-        speedOfferTimer = std::make_shared<Timer>(
-            SpeedOfferShown, Timer::Handler::Bind<&GameWindow::HideSpeedOffer>(this));
+        speedOfferTimer =
+            Timer::Make(SpeedOfferShown, Timer::Handler::Bind<&GameWindow::HideSpeedOffer>(this));
     TimerUpdate::Instance()->RemoveTimer(speedOfferTimer.get());  // an offer still up starts again
     TimerUpdate::Instance()->AddTimer(speedOfferTimer);
 }
@@ -457,7 +457,7 @@ void GameWindow::Award(const glm::vec3& from, int count) {
     // The balance rises during the flight, whatever the number of icons;
     // every award has a timer of its own.
     TimerUpdate::Instance()->AddTimer(
-        std::make_shared<Timer>(DiamondArrival, Timer::Handler([count] { Pay(count); })));
+        Timer::Make(DiamondArrival, Timer::Handler([count] { Pay(count); })));
 }
 
 void GameWindow::Pay(int count) {
@@ -488,7 +488,7 @@ void GameWindow::GiveDiamond(const glm::vec3& worldPos, int count) {
 void GameWindow::PayWithoutHud(int count) {
     engine::Log::ErrorF("no HUD to show {} diamonds: they arrive without their flight", count);
     TimerUpdate::Instance()->AddTimer(
-        std::make_shared<Timer>(DiamondArrival, Timer::Handler([count] { Pay(count); })));
+        Timer::Make(DiamondArrival, Timer::Handler([count] { Pay(count); })));
 }
 
 // ---- the build panel ----

@@ -409,6 +409,20 @@ TEST_F(WindowTest, TheMaskLiesDirectlyBeneathItsWindowWhileItIsOpen) {
               static_cast<int>(a->transform().Parent()->ChildCount()) - 1);
 }
 
+TEST_F(WindowTest, TheMaskIsMadeHiddenWithItsWindowSoTheFirstOpeningMakesNothing) {
+    WriteWindow("PopA", kPopup);
+    PopA* a = PopA::Instance();
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->mask);
+    EXPECT_FALSE(a->mask->ActiveSelf());
+    EXPECT_EQ(a->mask->transform().Parent(), a->transform().Parent());
+    const std::size_t objects = GetScene().ObjectCount();
+    Mgr().OpenWindow<PopA>();
+    EXPECT_EQ(GetScene().ObjectCount(), objects);
+    EXPECT_TRUE(a->mask->ActiveSelf());
+    EXPECT_EQ(a->mask->transform().GetSiblingIndex() + 1, a->transform().GetSiblingIndex());
+}
+
 TEST_F(WindowTest, TheMaskBlocksPressesMeantForTheWindowsBeneath) {
     WriteWindow("MainWin", kMain);
     WriteWindow("PopA", R"("mask": true)");
