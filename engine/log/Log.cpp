@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 
@@ -146,6 +147,12 @@ void LogTail::Push(LogLevel level, std::string_view text) {
 
 void LogTail::Clear() {
     head = count = 0;
+}
+
+void Log::FormatLine(void (*line)(std::string_view), fmt::string_view f, fmt::format_args args) {
+    fmt::memory_buffer text;  // on the stack for a line of a few hundred bytes
+    fmt::vformat_to(std::back_inserter(text), f, args);
+    line(std::string_view(text.data(), text.size()));
 }
 
 const LogTail& Log::Recent() {

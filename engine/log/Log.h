@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,12 +102,14 @@ class Log {
     static void ClearMemory();
 
   private:
+    // Kept small in the callers: the arguments are passed erased and the
+    // line is formatted in one place.
     template <class... A>
     static void Formatted(void (*line)(std::string_view), fmt::format_string<A...> f, A&&... a) {
-        fmt::memory_buffer text;
-        fmt::format_to(std::back_inserter(text), f, std::forward<A>(a)...);
-        line(std::string_view(text.data(), text.size()));
+        FormatLine(line, f, fmt::make_format_args(a...));
     }
+    static void FormatLine(void (*line)(std::string_view), fmt::string_view f,
+                           fmt::format_args args);
 };
 
 }  // namespace engine
