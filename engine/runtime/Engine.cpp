@@ -18,6 +18,9 @@ Engine::Engine(EngineConfig config)
       clock(std::move(config.clock)),
       registry(std::make_unique<ComponentRegistry>()),
       scene(std::make_unique<Scene>()) {
+    // A place for every kind of system looked up so far in the program, so
+    // that a later engine (a test's, a benchmark's) finds room for them all.
+    systemCache.resize(systemSlots);
     previous = current;
     current = this;
     Time::current = &time;
@@ -52,7 +55,7 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
 
 void Engine::KeepSystem(std::size_t slot, void* system) const {
     if (slot >= systemCache.size())
-        systemCache.resize(slot + 1);
+        systemCache.resize(std::max(slot + 1, systemSlots));
     systemCache[slot] = {system, true};
 }
 
