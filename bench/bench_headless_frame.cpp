@@ -3,7 +3,8 @@
 // autoplay. Each benchmark times every frame on its own and reports the
 // median and the 99th percentile (us), the median's times-faster-than-real-
 // time figure at 60 frames a second (realTimeX), and the heap allocations of
-// the steady frames (those in which no pool grew).
+// the steady frames (those in which no pool grew: the object pool, the
+// tweens', the timers').
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "boot/Autoplay.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/PoolAllocator.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/FishMgr.h"
 #include "game/WaveMgr.h"
@@ -34,7 +36,8 @@ std::uint64_t PoolGrowthMark() {
     const std::uint64_t made =
         island::ObjectPool::Exists() ? island::ObjectPool::Instance().instancesMade : 0;
     const engine::TweenSystem* tweens = engine::TweenSystem::TryCurrent();
-    return made + (tweens ? tweens->PoolSize() : 0) + engine::detail::TweenValue::BlocksMade();
+    return made + (tweens ? tweens->PoolSize() : 0) + engine::detail::TweenValue::BlocksMade() +
+           engine::PooledBlocksMade();
 }
 
 double Percentile(std::vector<double>& sorted, double p) {

@@ -7,6 +7,7 @@
 
 #include "assets/ObjectPool.h"
 #include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/object/PoolAllocator.h"
 #include "engine/tween/TweenSystem.h"
 
 // The counting allocator below pairs malloc with free on purpose.
@@ -36,11 +37,12 @@ long long HeapAllocations() {
 }
 
 namespace {
-// Slots and value blocks of the tween pool: each grows only when more tweens
-// are alive at once than ever before.
+// Slots and value blocks of the tween pool, and the pooled timers' blocks:
+// each grows only when more are alive at once than ever before.
 std::uint64_t TweenSlots() {
     const engine::TweenSystem* tweens = engine::TweenSystem::TryCurrent();
-    return (tweens ? tweens->PoolSize() : 0) + engine::detail::TweenValue::BlocksMade();
+    return (tweens ? tweens->PoolSize() : 0) + engine::detail::TweenValue::BlocksMade() +
+           engine::PooledBlocksMade();
 }
 }  // namespace
 

@@ -6,6 +6,19 @@
 
 namespace engine {
 
+namespace detail {
+inline std::size_t& PooledBlocksMade() {
+    static std::size_t made = 0;
+    return made;
+}
+}  // namespace detail
+
+// Blocks every PoolAllocator has taken from the heap so far: it moves only
+// when a pool grows (a benchmark tells such frames apart).
+inline std::size_t PooledBlocksMade() {
+    return detail::PooledBlocksMade();
+}
+
 // An allocator for objects made and dropped while the game runs (timers,
 // say), through std::allocate_shared: a block given back is kept on a free
 // list of its type and handed out again, so once as many are alive as ever
@@ -28,6 +41,7 @@ class PoolAllocator {
             FreeList().pop_back();
             return static_cast<T*>(block);
         }
+        ++detail::PooledBlocksMade();
         return static_cast<T*>(::operator new(n * sizeof(T)));
     }
     void deallocate(T* p, std::size_t n) noexcept {

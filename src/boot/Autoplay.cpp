@@ -68,6 +68,7 @@ Autoplay* Autoplay::Current() {
 
 void Autoplay::Awake() {
     current = this;
+    boxScratch.reserve(64);  // more boxes than an idle late game leaves at sea
 }
 
 void Autoplay::OnDestroy() {
