@@ -32,6 +32,11 @@ struct Mesh {
     std::vector<Color> colors;
     std::vector<std::uint32_t> indices;  // three per triangle
     Bounds bounds;                       // of the positions; see RecalculateBounds
+    // A simpler stand-in the renderer draws instead while the mesh is small
+    // on screen: while its world bounds span fewer than `lowDetailPixels`
+    // pixels across. Only a drawing choice: nothing but the renderer reads it.
+    std::shared_ptr<const Mesh> lowDetail;
+    float lowDetailPixels = 0.f;
 
     std::size_t VertexCount() const { return positions.size(); }
     std::size_t TriangleCount() const { return indices.size() / 3; }

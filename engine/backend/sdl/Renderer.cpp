@@ -358,6 +358,11 @@ void Renderer::GatherMeshes(std::uint32_t cullingMask) {
             continue;
         }
         MeshDraw d{item.mesh, item.model, item.color, item.texture, false};
+        // Small on screen, a mesh with a stand-in is drawn as the stand-in.
+        const MeshPtr& standIn = item.mesh->lowDetail;
+        if (standIn && !standIn->indices.empty() &&
+            PixelsAcross(item.bounds) < item.mesh->lowDetailPixels)
+            d.mesh = standIn;
         if (d.color.a < 0.999f)
             transparent.push_back({std::move(d), glm::distance(item.bounds.center, view.eye)});
         else if (item.bounds.Min().y < seaLevelForLit)
@@ -365,6 +370,16 @@ void Renderer::GatherMeshes(std::uint32_t cullingMask) {
         else
             opaque.push_back(std::move(d));
     }
+}
+
+// About how many pixels across a world box looks: the diameter of the
+// sphere around it, at the distance of its centre along the view.
+float Renderer::PixelsAcross(const Bounds& box) const {
+    const float w = (view.viewProjection * glm::vec4(box.center, 1.f)).w;
+    if (w <= 1e-4f)
+        return 1e9f;  // reaches the eye's plane
+    return glm::length(box.extents) * view.projection[1][1] / w *
+           static_cast<float>(view.viewport.w);
 }
 
 // The static chunks of the camera's layers that it can see, near to far.

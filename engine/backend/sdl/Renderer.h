@@ -187,6 +187,7 @@ class Renderer {
     void DrawTextMeshes(RenderWorld& world, std::uint32_t cullingMask);
     void SetFrameUniforms(const Shader& shader) const;
     bool InView(const glm::vec3& center, const glm::vec3& extents) const;
+    float PixelsAcross(const Bounds& box) const;
 
     Environment environment;
     Lighting lighting{};

@@ -334,4 +334,30 @@ TEST_F(SceneRenderTest, ParticlesAndWorldLabelsShowInFrontOfTheCamera) {
     EXPECT_GT(dark, 60);
 }
 
+// A mesh with a stand-in is drawn as the stand-in while it is small on
+// screen, and as itself near the camera: the same mesh at two distances.
+TEST_F(SceneRenderTest, AMeshSmallOnScreenIsDrawnAsItsStandIn) {
+    auto coloured = [](engine::Color c) {
+        engine::Mesh m = engine::Mesh::Box(glm::vec3(3.f)).Faceted();
+        m.colors.assign(m.positions.size(), c);
+        return m;
+    };
+    engine::Mesh mesh = coloured({0.9f, 0.1f, 0.1f, 1.f});
+    mesh.lowDetail = std::make_shared<const engine::Mesh>(coloured({0.1f, 0.1f, 0.9f, 1.f}));
+    // About 130 pixels across at the origin, 45 at 30 units beyond it.
+    mesh.lowDetailPixels = 80.f;
+    const auto shared = std::make_shared<const engine::Mesh>(std::move(mesh));
+    for (const glm::vec3 at : {glm::vec3(0.f), glm::vec3(0.f, 0.f, 30.f)}) {
+        engine::GameObject* o = engine::GameObject::Create("Box");
+        o->transform().SetPosition(at);
+        o->AddComponent<engine::MeshRenderer>()->mesh = shared;
+    }
+    Step(1);
+    const Picture p = Shoot();
+    const Picture::Rgb nearTop = PixelOf(p, {0.f, 1.5f, 0.f});
+    const Picture::Rgb farTop = PixelOf(p, {0.f, 1.5f, 30.f});
+    EXPECT_TRUE(Reddish(nearTop)) << nearTop.r << "," << nearTop.g << "," << nearTop.b;
+    EXPECT_GT(farTop.b, farTop.r + 60) << farTop.r << "," << farTop.g << "," << farTop.b;
+}
+
 }  // namespace
