@@ -27,6 +27,18 @@ namespace {
 
 constexpr std::size_t mergeLimit = 600;  // vertices; larger meshes keep their own buffers
 
+// Beyond this distance from the coast the foam shader gives nothing: the
+// ripple reaches 0.32 + 0.55 out at the end of its run, and fades within
+// 0.1 of it (ShaderSources' foam); the line lies well within.
+constexpr float foamFarthest = 0.97f;
+
+// The coast's bands are joined into rectangles of up to this many cells on
+// a side where their distance is one plane. The foam's surf rises and falls
+// with a wave worked out at the corners, so its rectangles stay short enough
+// to follow the wave.
+constexpr int shallowSpan = 8;
+constexpr int foamSpan = 6;
+
 // Fills `m`'s buffers with `vertices` and `indices`, making its vertex array
 // and buffers on first use; `layout` sets the attributes of a new array.
 template <typename Vertex, typename Layout>
@@ -630,11 +642,12 @@ void Renderer::UpdateCoast() {
     // Each band shades nothing beyond its reach (the shallow tint and the
     // ripple have faded out there): only what lies within is rasterised.
     CoastField shallowBand =
-        CoastField::Make(coastLand, CoastField::shallowCell, CoastField::shallowReach);
+        CoastField::Make(coastLand, CoastField::shallowCell, CoastField::shallowReach, shallowSpan);
     shallowBand.ClipBeyond(CoastField::shallowReach);
     Upload(shallowBand, shallow);
-    CoastField foamBand = CoastField::Make(coastLand, CoastField::foamCell, CoastField::foamReach);
-    foamBand.ClipBeyond(CoastField::foamReach);
+    CoastField foamBand =
+        CoastField::Make(coastLand, CoastField::foamCell, CoastField::foamReach, foamSpan);
+    foamBand.ClipBeyond(foamFarthest);
     Upload(foamBand, foam);
     ++coastGeneration;
 }
@@ -670,9 +683,12 @@ void Renderer::DrawOne(const MeshDraw& d, const LitProgram& program) {
 void Renderer::MergeOne(const MeshDraw& d) {
     const Mesh& m = *d.mesh;
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
-    auto placed = [&](std::uint32_t i) {
+    auto world = [&](std::uint32_t i) {
+        return glm::vec3(d.model * glm::vec4(m.positions[i], 1.f));
+    };
+    auto placed = [&](std::uint32_t i, const glm::vec3& position) {
         GpuVertex v;
-        v.position = glm::vec3(d.model * glm::vec4(m.positions[i], 1.f));
+        v.position = position;
         v.normal = i < m.normals.size() ? normalMatrix * m.normals[i] : glm::vec3(0.f, 1.f, 0.f);
         v.color = (i < m.colors.size() ? m.colors[i] : Color(1.f)) * d.color;
         v.uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.f);
@@ -684,12 +700,14 @@ void Renderer::MergeOne(const MeshDraw& d) {
     // seen edge on is left to the rasteriser's own test.
     auto facesAway = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
         const glm::vec3 n = glm::cross(b - a, c - a), toEye = view.eye - a;
-        return glm::dot(n, toEye) < -1e-3f * glm::length(n) * glm::length(toEye);
+        // cos < -0.001, squared so no root is taken.
+        const float along = glm::dot(n, toEye);
+        return along < 0.f && along * along > 1e-6f * glm::dot(n, n) * glm::dot(toEye, toEye);
     };
     if (d.faceted) {
         for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-            GpuVertex v[3] = {placed(m.indices[t]), placed(m.indices[t + 1]),
-                              placed(m.indices[t + 2])};
+            const std::uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+            GpuVertex v[3] = {placed(a, world(a)), placed(b, world(b)), placed(c, world(c))};
             if (facesAway(v[0].position, v[1].position, v[2].position))
                 continue;
             const glm::vec3 n =
@@ -703,16 +721,24 @@ void Renderer::MergeOne(const MeshDraw& d) {
             }
         }
     } else {
-        const auto base = static_cast<std::uint32_t>(mergedVertices.size());
-        for (std::uint32_t i = 0; i < m.positions.size(); ++i)
-            mergedVertices.push_back(placed(i));
+        // The positions first: only the corners of the triangles kept are
+        // carried over whole (and shaded), each once.
+        mergedPositions.clear();
+        for (const glm::vec3& p : m.positions)
+            mergedPositions.push_back(glm::vec3(d.model * glm::vec4(p, 1.f)));
+        mergedRemap.assign(m.positions.size(), kUnplaced);
         for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-            const std::uint32_t a = base + m.indices[t], b = base + m.indices[t + 1],
-                                c = base + m.indices[t + 2];
-            if (facesAway(mergedVertices[a].position, mergedVertices[b].position,
-                          mergedVertices[c].position))
+            const std::uint32_t corner[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
+            if (facesAway(mergedPositions[corner[0]], mergedPositions[corner[1]],
+                          mergedPositions[corner[2]]))
                 continue;
-            mergedIndices.insert(mergedIndices.end(), {a, b, c});
+            for (const std::uint32_t i : corner) {
+                if (mergedRemap[i] == kUnplaced) {
+                    mergedRemap[i] = static_cast<std::uint32_t>(mergedVertices.size());
+                    mergedVertices.push_back(placed(i, mergedPositions[i]));
+                }
+                mergedIndices.push_back(mergedRemap[i]);
+            }
         }
     }
     ++stats.meshesMerged;

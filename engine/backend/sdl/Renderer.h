@@ -249,6 +249,9 @@ class Renderer {
     GpuMesh merged;
     std::vector<GpuVertex> mergedVertices;
     std::vector<std::uint32_t> mergedIndices;
+    std::vector<glm::vec3> mergedPositions;  // scratch: one mesh's, in world space
+    std::vector<std::uint32_t> mergedRemap;  // scratch: where its vertices went
+    static constexpr std::uint32_t kUnplaced = ~0u;
     struct Billboard {
         glm::vec3 position;
         float size;
