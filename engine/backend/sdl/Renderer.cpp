@@ -153,7 +153,8 @@ bool Renderer::Init(std::string& error, int msaaSamples) {
         !foamShader.Build("foam", std::string("#define COAST_FOAM 1\n") + shaders::coastVertex,
                           shaders::foamFragment, error) ||
         !glintShader.Build("glints", shaders::glintVertex, shaders::glintFragment, error) ||
-        !batch.Init(error) || !uiLayer.Init(error) || !extraUiLayer.Init(error))
+        !batch.Init(error) || !dots.Init(error, "particles", shaders::softDotFragment) ||
+        !uiLayer.Init(error) || !extraUiLayer.Init(error))
         return false;
     const bool fontFound = fontReady.valid() ? fontReady.get() : font.Init(fontError);
     if (!fontFound) {
@@ -1084,11 +1085,13 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
                       int height) {
     stats = {};
     batch.ResetStats();
+    dots.ResetStats();
     const std::size_t uploadsBefore = cache.Uploads();
     if (!target.Ensure(width, height, msaa))
         return;
     target.Bind();
     batch.SetIdleTextures(cache.WhiteTexture(), font.Texture());
+    dots.SetIdleTextures(cache.WhiteTexture(), font.Texture());
     RenderWorld* world = RenderWorld::Current();
     Light(world);
     ui.Begin();
@@ -1209,7 +1212,7 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
         cache.Sweep();
         ui.Sweep();
     }
-    stats.batchDraws = batch.DrawCalls();
+    stats.batchDraws = batch.DrawCalls() + dots.DrawCalls();
     stats.uploads = cache.Uploads() - uploadsBefore;
 }
 

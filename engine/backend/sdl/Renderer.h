@@ -197,6 +197,7 @@ class Renderer {
     std::string fontError;
     std::future<bool> fontReady;  // PrepareFont's lookup: after what it fills, so gone first
     SpriteBatch batch;
+    SpriteBatch dots;  // the particles
     UiPass ui;
     std::vector<SpritePtr> frameSprites;  // the UI's pictures this frame
     UiLayer uiLayer;                      // the canvases

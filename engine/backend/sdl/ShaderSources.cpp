@@ -267,6 +267,21 @@ void main() {
 }
 )";
 
+// Particles: the soft round spot of GlResourceCache::SoftDotTexture, worked
+// out per pixel from the quad's corner coordinates (sampling the mipmapped
+// picture costs a software rasteriser several times as much), in the
+// vertices' colour.
+const char* const softDotFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_glyph;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float a = clamp(1.0 - length(v_uv * 2.0 - 1.0), 0.0, 1.0);
+    o_color = vec4(v_color.rgb * v_color.a, v_color.a) * (a * sqrt(a));
+}
+)";
+
 // The UI's kept picture laid over the frame, pixel for pixel (it is the
 // frame's size), premultiplied.
 const char* const uiLayerVertex = R"(
