@@ -27,10 +27,11 @@ namespace {
 
 constexpr std::size_t mergeLimit = 600;  // vertices; larger meshes keep their own buffers
 
-// Beyond this distance from the coast the foam shader gives nothing: the
-// ripple reaches 0.32 + 0.55 out at the end of its run, and fades within
-// 0.1 of it (ShaderSources' foam); the line lies well within.
-constexpr float foamFarthest = 0.97f;
+// Beyond this distance from the coast the foam shader gives nothing that
+// shows: the ripple reaches 0.32 + 0.55 out at the end of its run, fading
+// within 0.1 of it, and so faint there that past 0.965 it is under a level
+// of 255 (ShaderSources' foam); the line lies well within.
+constexpr float foamFarthest = 0.965f;
 
 // The coast's bands are joined into rectangles of up to this many cells on
 // a side where their distance is one plane. The foam's surf rises and falls
@@ -374,7 +375,8 @@ void Renderer::GatherMeshes(std::uint32_t cullingMask) {
         // Small on screen, a mesh with a stand-in is drawn as the stand-in.
         const MeshPtr& standIn = item.mesh->lowDetail;
         if (standIn && !standIn->indices.empty() &&
-            PixelsAcross(item.bounds) < item.mesh->lowDetailPixels)
+            PixelsAcross(item.bounds) < item.mesh->lowDetailPixels &&
+            !SeenAlong(item.mesh->lowDetailSide, item))
             d.mesh = standIn;
         if (d.color.a < 0.999f)
             transparent.push_back({std::move(d), glm::distance(item.bounds.center, view.eye)});
@@ -393,6 +395,19 @@ float Renderer::PixelsAcross(const Bounds& box) const {
         return 1e9f;  // reaches the eye's plane
     return glm::length(box.extents) * view.projection[1][1] / w *
            static_cast<float>(view.viewport.w);
+}
+
+// Whether the eye looks at the item within 11.5 degrees of the plane whose
+// normal is `side` in its mesh's space (never for a zero side). Further off,
+// thin parts a fifth as thick as they are tall (a fish's fins) show more of
+// their faces than their edges would.
+bool Renderer::SeenAlong(const glm::vec3& side, const Item& item) const {
+    if (side == glm::vec3(0.f))
+        return false;
+    const glm::vec3 normal = glm::inverseTranspose(glm::mat3(item.model)) * side;
+    const glm::vec3 toEye = view.eye - item.bounds.center;
+    const float n = glm::length(normal), e = glm::length(toEye);
+    return n > 0.f && e > 0.f && std::fabs(glm::dot(normal, toEye)) < 0.2f * n * e;
 }
 
 // The static chunks of the camera's layers that it can see, near to far.

@@ -188,6 +188,7 @@ class Renderer {
     void SetFrameUniforms(const Shader& shader) const;
     bool InView(const glm::vec3& center, const glm::vec3& extents) const;
     float PixelsAcross(const Bounds& box) const;
+    bool SeenAlong(const glm::vec3& side, const Item& item) const;
 
     Environment environment;
     Lighting lighting{};

@@ -54,7 +54,9 @@ void Trunk(MeshBuilder& b, const Body& body) {
 // The fish as drawn near, or as its stand-in for when it is small on
 // screen: the same body, colours and outline, but fins without their thin
 // edges and flat eyes, which at that size cover a pixel or two and cost a
-// software rasteriser a triangle each.
+// software rasteriser a triangle each. Seen along its fins' plane (from
+// straight above, swimming towards the eye) a fish is drawn whole: there
+// the fins are their edges.
 enum class Detail { Full, Far };
 
 // A fin in the fish's vertical plane from an outline of (z, y) points.
@@ -209,6 +211,7 @@ engine::Mesh Fish(FishKind kind) {
     far.name = mesh.name + "/far";
     mesh.lowDetail = std::make_shared<const engine::Mesh>(std::move(far));
     mesh.lowDetailPixels = kFishFarPixels;
+    mesh.lowDetailSide = {1.f, 0.f, 0.f};  // across the fins' plane
     return mesh;
 }
 

@@ -360,4 +360,36 @@ TEST_F(SceneRenderTest, AMeshSmallOnScreenIsDrawnAsItsStandIn) {
     EXPECT_GT(farTop.b, farTop.r + 60) << farTop.r << "," << farTop.g << "," << farTop.b;
 }
 
+// A stand-in whose thin parts lie in a plane is not drawn while the eye
+// looks along that plane: the mesh itself is.
+TEST_F(SceneRenderTest, AStandInIsNotDrawnSeenAlongThePlaneOfItsThinParts) {
+    struct Case {
+        const char* what;
+        glm::vec3 side;
+        bool standIn;
+    };
+    // The camera looks from (0, 6, -12): along the plane x = 0, 27 degrees
+    // off the plane y = 0.
+    const Case cases[] = {{"along it", {1.f, 0.f, 0.f}, false},
+                          {"off it", {0.f, 1.f, 0.f}, true},
+                          {"no plane", {0.f, 0.f, 0.f}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Mesh mesh = engine::Mesh::Box(glm::vec3(3.f)).Faceted();
+        mesh.colors.assign(mesh.positions.size(), {0.9f, 0.1f, 0.1f, 1.f});
+        engine::Mesh far = mesh;
+        far.colors.assign(far.positions.size(), {0.1f, 0.1f, 0.9f, 1.f});
+        mesh.lowDetail = std::make_shared<const engine::Mesh>(std::move(far));
+        mesh.lowDetailPixels = 1e6f;
+        mesh.lowDetailSide = c.side;
+        engine::GameObject* o = engine::GameObject::Create("Box");
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = std::make_shared<const engine::Mesh>(std::move(mesh));
+        Step(1);
+        const Picture::Rgb top = PixelOf(Shoot(), {0.f, 1.5f, 0.f});
+        EXPECT_EQ(top.b > top.r + 60, c.standIn) << top.r << "," << top.g << "," << top.b;
+        o->SetActive(false);
+    }
+}
+
 }  // namespace

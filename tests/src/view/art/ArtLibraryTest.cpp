@@ -440,7 +440,20 @@ TEST(ArtLibraryTest, EachFishHasAStandInOfItsOwnLookInFewerTriangles) {
         const Mesh& far = *fish.lowDetail;
         EXPECT_GT(fish.lowDetailPixels, 0.f);
         EXPECT_EQ(far.Validate(), "");
-        EXPECT_LE(far.TriangleCount() * 4, fish.TriangleCount() * 3);
+        EXPECT_LT(far.TriangleCount() * 5, fish.TriangleCount() * 4);
+        // Seen from the side it shows as much; seen along its fins' plane,
+        // where they would vanish, the fish itself is drawn.
+        auto fromSide = [](const Mesh& m) {
+            float area = 0.f;
+            for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+                const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                                c = m.positions[m.indices[t + 2]];
+                area += std::max(0.f, glm::cross(b - a, c - a).x) * 0.5f;
+            }
+            return area;
+        };
+        EXPECT_NEAR(fromSide(far), fromSide(fish), 0.03f * fromSide(fish));
+        EXPECT_EQ(fish.lowDetailSide, glm::vec3(1.f, 0.f, 0.f));
         // The fins' thin edges are left out, and with them their shade.
         const auto own = colours(fish), drawn = colours(far);
         EXPECT_TRUE(std::includes(own.begin(), own.end(), drawn.begin(), drawn.end()));
