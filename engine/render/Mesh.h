@@ -32,6 +32,15 @@ struct Mesh {
     std::vector<Color> colors;
     std::vector<std::uint32_t> indices;  // three per triangle
     Bounds bounds;                       // of the positions; see RecalculateBounds
+    // A simpler stand-in the renderer draws instead while the mesh is small
+    // on screen: while its world bounds span fewer than `lowDetailPixels`
+    // pixels across. Only a drawing choice: nothing but the renderer reads it.
+    std::shared_ptr<const Mesh> lowDetail;
+    float lowDetailPixels = 0.f;
+    // Not zero: the normal (in the mesh's space) of a plane the stand-in's
+    // thin parts lie in. Seen along that plane they would vanish (their
+    // edges, left out, are what shows), so the mesh itself is drawn there.
+    glm::vec3 lowDetailSide{0.f};
 
     std::size_t VertexCount() const { return positions.size(); }
     std::size_t TriangleCount() const { return indices.size() / 3; }

@@ -44,7 +44,7 @@ Bounds CoastField::WaterLine(const Mesh& mesh, float sea) {
     return box;
 }
 
-CoastField CoastField::Make(const std::vector<glm::vec4>& land, float cell, float reach) {
+CoastField CoastField::Make(const std::vector<glm::vec4>& land, float cell, float reach, int span) {
     CoastField f;
     if (land.empty() || !(cell > 0.f))
         return f;
@@ -65,20 +65,123 @@ CoastField CoastField::Make(const std::vector<glm::vec4>& land, float cell, floa
             f.points.push_back({p, Distance(land, p)});
         }
     }
+    auto point = [&](int x, int z) { return static_cast<std::uint32_t>(z * (nx + 1) + x); };
+    auto distance = [&](int x, int z) { return f.points[point(x, z)].distance; };
+    std::vector<std::uint8_t> kept(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz), 0);
     for (int z = 0; z < nz; ++z) {
         for (int x = 0; x < nx; ++x) {
-            const auto i = static_cast<std::uint32_t>(z * (nx + 1) + x);
-            const auto below = i + static_cast<std::uint32_t>(nx) + 1;
-            const float d[4] = {f.points[i].distance, f.points[i + 1].distance,
-                                f.points[below].distance, f.points[below + 1].distance};
-            if (*std::max_element(d, d + 4) <= 0.f || *std::min_element(d, d + 4) > reach)
-                continue;
-            // Facing up, wound as the sea's grid is; the diagonal alternates.
-            if ((x + z) % 2 == 0)
-                f.indices.insert(f.indices.end(), {i, below, i + 1, i + 1, below, below + 1});
-            else
-                f.indices.insert(f.indices.end(), {i, below, below + 1, i, below + 1, i + 1});
+            const float d[4] = {distance(x, z), distance(x + 1, z), distance(x, z + 1),
+                                distance(x + 1, z + 1)};
+            kept[static_cast<std::size_t>(z * nx + x)] =
+                !(*std::max_element(d, d + 4) <= 0.f || *std::min_element(d, d + 4) > reach);
         }
+    }
+    auto keptCell = [&](int x, int z) { return kept[static_cast<std::size_t>(z * nx + x)] != 0; };
+    // Cells joined into rectangles of up to `span` on a side where the
+    // distance is one plane across them (along a straight stretch of coast):
+    // drawn as two triangles, they give every pixel what the cells would.
+    struct Rect {
+        int x, z, w, h;
+    };
+    std::vector<Rect> rects;
+    const float flatness = 1e-4f * cell;
+    auto flat = [&](int x0, int z0, int w, int h) {
+        const float d0 = distance(x0, z0);
+        const float dx = (distance(x0 + w, z0) - d0) / static_cast<float>(w);
+        const float dz = (distance(x0, z0 + h) - d0) / static_cast<float>(h);
+        for (int j = 0; j <= h; ++j) {
+            for (int i = 0; i <= w; ++i) {
+                const float plane = d0 + dx * static_cast<float>(i) + dz * static_cast<float>(j);
+                if (std::fabs(distance(x0 + i, z0 + j) - plane) > flatness)
+                    return false;
+            }
+        }
+        return true;
+    };
+    for (int z = 0; z < nz; ++z) {
+        for (int x = 0; x < nx; ++x) {
+            if (!keptCell(x, z))
+                continue;
+            int w = 1, h = 1;
+            while (w < span && x + w < nx && keptCell(x + w, z) && flat(x, z, w + 1, 1))
+                ++w;
+            auto rowFree = [&](int row) {
+                for (int i = x; i < x + w; ++i) {
+                    if (!keptCell(i, row))
+                        return false;
+                }
+                return true;
+            };
+            while (h < span && z + h < nz && rowFree(z + h) && flat(x, z, w, h + 1))
+                ++h;
+            for (int j = z; j < z + h; ++j)
+                std::fill_n(kept.begin() + j * nx + x, w, std::uint8_t{0});
+            rects.push_back({x, z, w, h});
+        }
+    }
+    // A corner of one rectangle on the side of another is a corner of that
+    // one too: a side passing by a corner it does not share could leave a
+    // crack of a pixel between them.
+    std::vector<std::uint8_t> corner(f.points.size(), 0);
+    for (const Rect& r : rects) {
+        for (const std::uint32_t c : {point(r.x, r.z), point(r.x + r.w, r.z), point(r.x, r.z + r.h),
+                                      point(r.x + r.w, r.z + r.h)})
+            corner[c] = 1;
+    }
+    std::vector<std::uint32_t> ring;
+    for (const Rect& r : rects) {
+        const int x0 = r.x, z0 = r.z, x1 = r.x + r.w, z1 = r.z + r.h;
+        // Round the rectangle facing up, wound as the sea's grid is.
+        ring.clear();
+        auto side = [&](int ax, int az, int bx, int bz) {
+            const int steps = std::max(std::abs(bx - ax), std::abs(bz - az));
+            const int sx = (bx - ax) / steps, sz = (bz - az) / steps;
+            ring.push_back(point(ax, az));
+            for (int k = 1; k < steps; ++k) {
+                const std::uint32_t p = point(ax + sx * k, az + sz * k);
+                if (corner[p])
+                    ring.push_back(p);
+            }
+        };
+        side(x0, z0, x0, z1);
+        side(x0, z1, x1, z1);
+        side(x1, z1, x1, z0);
+        side(x1, z0, x0, z0);
+        if (ring.size() == 4) {
+            // The diagonal alternates, as the grid's cells do.
+            if ((x0 + z0) % 2 == 0)
+                f.indices.insert(f.indices.end(),
+                                 {ring[0], ring[1], ring[3], ring[3], ring[1], ring[2]});
+            else
+                f.indices.insert(f.indices.end(),
+                                 {ring[0], ring[1], ring[2], ring[0], ring[2], ring[3]});
+            continue;
+        }
+        // Fanned from a corner whose two sides pass by no other corner, so
+        // no triangle lies along a side; else from its middle, where the
+        // plane gives the distance.
+        const std::size_t n = ring.size();
+        std::size_t apex = n;
+        for (std::size_t k = 0; k < n && apex == n; ++k) {
+            auto isCorner = [&](std::uint32_t p) {
+                return p == point(x0, z0) || p == point(x0, z1) || p == point(x1, z1) ||
+                       p == point(x1, z0);
+            };
+            if (isCorner(ring[k]) && isCorner(ring[(k + 1) % n]) && isCorner(ring[(k + n - 1) % n]))
+                apex = k;
+        }
+        if (apex < n) {
+            for (std::size_t k = 1; k + 1 < n; ++k)
+                f.indices.insert(f.indices.end(),
+                                 {ring[apex], ring[(apex + k) % n], ring[(apex + k + 1) % n]});
+            continue;
+        }
+        const auto middle = static_cast<std::uint32_t>(f.points.size());
+        const Point& a = f.points[point(x0, z0)];
+        const Point& b = f.points[point(x1, z1)];
+        f.points.push_back({(a.position + b.position) * 0.5f, (a.distance + b.distance) * 0.5f});
+        for (std::size_t k = 0; k < ring.size(); ++k)
+            f.indices.insert(f.indices.end(), {middle, ring[k], ring[(k + 1) % ring.size()]});
     }
     return f;
 }

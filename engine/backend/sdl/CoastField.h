@@ -37,8 +37,14 @@ struct CoastField {
     std::vector<std::uint32_t> indices;  // the band's triangles, facing up
 
     // The cells of `cell` units within `reach` of the land, given as boxes
-    // seen from above: centre x, z and half sizes x, z.
-    static CoastField Make(const std::vector<glm::vec4>& land, float cell, float reach);
+    // seen from above: centre x, z and half sizes x, z. Where the distance
+    // is one plane (along a straight stretch of coast), cells are joined
+    // into rectangles of up to `span` cells on a side, drawn as two
+    // triangles: the rasteriser pays per triangle, and the picture is the
+    // same. Every corner of a rectangle that lies on another's side is a
+    // corner of that one too, so no crack opens between them.
+    static CoastField Make(const std::vector<glm::vec4>& land, float cell, float reach,
+                           int span = 1);
     // Cuts the triangles off where the distance, as it is interpolated
     // across each of them, goes beyond `limit`: a band shades nothing there,
     // so its outer cells need not be rasterised whole. Where it is within,

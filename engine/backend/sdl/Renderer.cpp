@@ -27,6 +27,19 @@ namespace {
 
 constexpr std::size_t mergeLimit = 600;  // vertices; larger meshes keep their own buffers
 
+// Beyond this distance from the coast the foam shader gives nothing that
+// shows: the ripple reaches 0.32 + 0.55 out at the end of its run, fading
+// within 0.1 of it, and so faint there that past 0.965 it is under a level
+// of 255 (ShaderSources' foam); the line lies well within.
+constexpr float foamFarthest = 0.965f;
+
+// The coast's bands are joined into rectangles of up to this many cells on
+// a side where their distance is one plane. The foam's surf rises and falls
+// with a wave worked out at the corners, so its rectangles stay short enough
+// to follow the wave.
+constexpr int shallowSpan = 8;
+constexpr int foamSpan = 6;
+
 // Fills `m`'s buffers with `vertices` and `indices`, making its vertex array
 // and buffers on first use; `layout` sets the attributes of a new array.
 template <typename Vertex, typename Layout>
@@ -141,7 +154,8 @@ bool Renderer::Init(std::string& error, int msaaSamples) {
         !foamShader.Build("foam", std::string("#define COAST_FOAM 1\n") + shaders::coastVertex,
                           shaders::foamFragment, error) ||
         !glintShader.Build("glints", shaders::glintVertex, shaders::glintFragment, error) ||
-        !batch.Init(error) || !uiLayer.Init(error) || !extraUiLayer.Init(error))
+        !batch.Init(error) || !dots.Init(error, "particles", shaders::softDotFragment) ||
+        !uiLayer.Init(error) || !extraUiLayer.Init(error))
         return false;
     const bool fontFound = fontReady.valid() ? fontReady.get() : font.Init(fontError);
     if (!fontFound) {
@@ -358,6 +372,12 @@ void Renderer::GatherMeshes(std::uint32_t cullingMask) {
             continue;
         }
         MeshDraw d{item.mesh, item.model, item.color, item.texture, false};
+        // Small on screen, a mesh with a stand-in is drawn as the stand-in.
+        const MeshPtr& standIn = item.mesh->lowDetail;
+        if (standIn && !standIn->indices.empty() &&
+            PixelsAcross(item.bounds) < item.mesh->lowDetailPixels &&
+            !SeenAlong(item.mesh->lowDetailSide, item))
+            d.mesh = standIn;
         if (d.color.a < 0.999f)
             transparent.push_back({std::move(d), glm::distance(item.bounds.center, view.eye)});
         else if (item.bounds.Min().y < seaLevelForLit)
@@ -365,6 +385,29 @@ void Renderer::GatherMeshes(std::uint32_t cullingMask) {
         else
             opaque.push_back(std::move(d));
     }
+}
+
+// About how many pixels across a world box looks: the diameter of the
+// sphere around it, at the distance of its centre along the view.
+float Renderer::PixelsAcross(const Bounds& box) const {
+    const float w = (view.viewProjection * glm::vec4(box.center, 1.f)).w;
+    if (w <= 1e-4f)
+        return 1e9f;  // reaches the eye's plane
+    return glm::length(box.extents) * view.projection[1][1] / w *
+           static_cast<float>(view.viewport.w);
+}
+
+// Whether the eye looks at the item within 11.5 degrees of the plane whose
+// normal is `side` in its mesh's space (never for a zero side). Further off,
+// thin parts a fifth as thick as they are tall (a fish's fins) show more of
+// their faces than their edges would.
+bool Renderer::SeenAlong(const glm::vec3& side, const Item& item) const {
+    if (side == glm::vec3(0.f))
+        return false;
+    const glm::vec3 normal = glm::inverseTranspose(glm::mat3(item.model)) * side;
+    const glm::vec3 toEye = view.eye - item.bounds.center;
+    const float n = glm::length(normal), e = glm::length(toEye);
+    return n > 0.f && e > 0.f && std::fabs(glm::dot(normal, toEye)) < 0.2f * n * e;
 }
 
 // The static chunks of the camera's layers that it can see, near to far.
@@ -615,11 +658,12 @@ void Renderer::UpdateCoast() {
     // Each band shades nothing beyond its reach (the shallow tint and the
     // ripple have faded out there): only what lies within is rasterised.
     CoastField shallowBand =
-        CoastField::Make(coastLand, CoastField::shallowCell, CoastField::shallowReach);
+        CoastField::Make(coastLand, CoastField::shallowCell, CoastField::shallowReach, shallowSpan);
     shallowBand.ClipBeyond(CoastField::shallowReach);
     Upload(shallowBand, shallow);
-    CoastField foamBand = CoastField::Make(coastLand, CoastField::foamCell, CoastField::foamReach);
-    foamBand.ClipBeyond(CoastField::foamReach);
+    CoastField foamBand =
+        CoastField::Make(coastLand, CoastField::foamCell, CoastField::foamReach, foamSpan);
+    foamBand.ClipBeyond(foamFarthest);
     Upload(foamBand, foam);
     ++coastGeneration;
 }
@@ -655,9 +699,12 @@ void Renderer::DrawOne(const MeshDraw& d, const LitProgram& program) {
 void Renderer::MergeOne(const MeshDraw& d) {
     const Mesh& m = *d.mesh;
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
-    auto placed = [&](std::uint32_t i) {
+    auto world = [&](std::uint32_t i) {
+        return glm::vec3(d.model * glm::vec4(m.positions[i], 1.f));
+    };
+    auto placed = [&](std::uint32_t i, const glm::vec3& position) {
         GpuVertex v;
-        v.position = glm::vec3(d.model * glm::vec4(m.positions[i], 1.f));
+        v.position = position;
         v.normal = i < m.normals.size() ? normalMatrix * m.normals[i] : glm::vec3(0.f, 1.f, 0.f);
         v.color = (i < m.colors.size() ? m.colors[i] : Color(1.f)) * d.color;
         v.uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.f);
@@ -669,12 +716,14 @@ void Renderer::MergeOne(const MeshDraw& d) {
     // seen edge on is left to the rasteriser's own test.
     auto facesAway = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
         const glm::vec3 n = glm::cross(b - a, c - a), toEye = view.eye - a;
-        return glm::dot(n, toEye) < -1e-3f * glm::length(n) * glm::length(toEye);
+        // cos < -0.001, squared so no root is taken.
+        const float along = glm::dot(n, toEye);
+        return along < 0.f && along * along > 1e-6f * glm::dot(n, n) * glm::dot(toEye, toEye);
     };
     if (d.faceted) {
         for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-            GpuVertex v[3] = {placed(m.indices[t]), placed(m.indices[t + 1]),
-                              placed(m.indices[t + 2])};
+            const std::uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+            GpuVertex v[3] = {placed(a, world(a)), placed(b, world(b)), placed(c, world(c))};
             if (facesAway(v[0].position, v[1].position, v[2].position))
                 continue;
             const glm::vec3 n =
@@ -688,16 +737,24 @@ void Renderer::MergeOne(const MeshDraw& d) {
             }
         }
     } else {
-        const auto base = static_cast<std::uint32_t>(mergedVertices.size());
-        for (std::uint32_t i = 0; i < m.positions.size(); ++i)
-            mergedVertices.push_back(placed(i));
+        // The positions first: only the corners of the triangles kept are
+        // carried over whole (and shaded), each once.
+        mergedPositions.clear();
+        for (const glm::vec3& p : m.positions)
+            mergedPositions.push_back(glm::vec3(d.model * glm::vec4(p, 1.f)));
+        mergedRemap.assign(m.positions.size(), kUnplaced);
         for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-            const std::uint32_t a = base + m.indices[t], b = base + m.indices[t + 1],
-                                c = base + m.indices[t + 2];
-            if (facesAway(mergedVertices[a].position, mergedVertices[b].position,
-                          mergedVertices[c].position))
+            const std::uint32_t corner[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
+            if (facesAway(mergedPositions[corner[0]], mergedPositions[corner[1]],
+                          mergedPositions[corner[2]]))
                 continue;
-            mergedIndices.insert(mergedIndices.end(), {a, b, c});
+            for (const std::uint32_t i : corner) {
+                if (mergedRemap[i] == kUnplaced) {
+                    mergedRemap[i] = static_cast<std::uint32_t>(mergedVertices.size());
+                    mergedVertices.push_back(placed(i, mergedPositions[i]));
+                }
+                mergedIndices.push_back(mergedRemap[i]);
+            }
         }
     }
     ++stats.meshesMerged;
@@ -1043,11 +1100,13 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
                       int height) {
     stats = {};
     batch.ResetStats();
+    dots.ResetStats();
     const std::size_t uploadsBefore = cache.Uploads();
     if (!target.Ensure(width, height, msaa))
         return;
     target.Bind();
     batch.SetIdleTextures(cache.WhiteTexture(), font.Texture());
+    dots.SetIdleTextures(cache.WhiteTexture(), font.Texture());
     RenderWorld* world = RenderWorld::Current();
     Light(world);
     ui.Begin();
@@ -1168,7 +1227,7 @@ void Renderer::Render(Scene& scene, const TimeState& time, const DrawList* extra
         cache.Sweep();
         ui.Sweep();
     }
-    stats.batchDraws = batch.DrawCalls();
+    stats.batchDraws = batch.DrawCalls() + dots.DrawCalls();
     stats.uploads = cache.Uploads() - uploadsBefore;
 }
 

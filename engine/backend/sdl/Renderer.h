@@ -187,6 +187,8 @@ class Renderer {
     void DrawTextMeshes(RenderWorld& world, std::uint32_t cullingMask);
     void SetFrameUniforms(const Shader& shader) const;
     bool InView(const glm::vec3& center, const glm::vec3& extents) const;
+    float PixelsAcross(const Bounds& box) const;
+    bool SeenAlong(const glm::vec3& side, const Item& item) const;
 
     Environment environment;
     Lighting lighting{};
@@ -196,6 +198,7 @@ class Renderer {
     std::string fontError;
     std::future<bool> fontReady;  // PrepareFont's lookup: after what it fills, so gone first
     SpriteBatch batch;
+    SpriteBatch dots;  // the particles
     UiPass ui;
     std::vector<SpritePtr> frameSprites;  // the UI's pictures this frame
     UiLayer uiLayer;                      // the canvases
@@ -248,6 +251,9 @@ class Renderer {
     GpuMesh merged;
     std::vector<GpuVertex> mergedVertices;
     std::vector<std::uint32_t> mergedIndices;
+    std::vector<glm::vec3> mergedPositions;  // scratch: one mesh's, in world space
+    std::vector<std::uint32_t> mergedRemap;  // scratch: where its vertices went
+    static constexpr std::uint32_t kUnplaced = ~0u;
     struct Billboard {
         glm::vec3 position;
         float size;

@@ -45,18 +45,20 @@ void Renderer::DrawParticles(RenderWorld& world, std::uint32_t cullingMask) {
         return;
     std::sort(billboards.begin(), billboards.end(),
               [](const Billboard& a, const Billboard& b) { return a.distance > b.distance; });
-    batch.Begin(view.viewProjection);
-    batch.SetTexture(cache.SoftDotTexture());
+    // Their own program works the spot out per pixel (the texture is the
+    // same spot, bound as the run's picture).
+    dots.Begin(view.viewProjection);
+    dots.SetTexture(cache.SoftDotTexture());
     for (const Billboard& b : billboards) {
         if (b.distance <= 0.f)
             continue;  // behind the camera
         const glm::vec3 r = view.right * (b.size * 0.5f), u = view.up * (b.size * 0.5f);
         const glm::vec3 corners[4] = {b.position - r + u, b.position + r + u, b.position + r - u,
                                       b.position - r - u};
-        batch.Quad(corners, {0.f, 0.f}, {1.f, 1.f}, b.color);
+        dots.Quad(corners, {0.f, 0.f}, {1.f, 1.f}, b.color);
         ++stats.particles;
     }
-    batch.End();
+    dots.End();
 }
 
 // A label is laid out at the font's bake size, then carried onto its

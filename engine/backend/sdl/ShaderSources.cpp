@@ -120,8 +120,7 @@ out float v_distance;
 out float v_clear;   // how much the haze leaves of it
 #ifdef COAST_FOAM
 uniform float u_time;
-out float v_edge;    // where the foam line gives way to the water
-out float v_line;    // how white the line is
+out float v_breath;  // how far the surf has risen here, -1 to 1
 out float v_run;     // how far the ripple has run out, in turns (wrapped per pixel)
 #endif
 void main() {
@@ -132,9 +131,7 @@ void main() {
 #ifdef COAST_FOAM
     // Along the coast the surf rises and falls at its own pace from place to
     // place; these change slowly across the water, so the vertices carry them.
-    float breath = sin(u_time * 0.8 + dot(a_position, vec2(0.37, 0.23)));
-    v_edge = 0.30 + 0.07 * breath;
-    v_line = 0.72 + 0.18 * breath;
+    v_breath = sin(u_time * 0.8 + dot(a_position, vec2(0.37, 0.23)));
     v_run = u_time * 0.16 + 0.2 * sin(dot(a_position, vec2(-0.21, 0.17)));
 #endif
 }
@@ -156,15 +153,16 @@ void main() {
 const char* const foamFragment = R"(
 in float v_distance;
 in float v_clear;
-in float v_edge;
-in float v_line;
+in float v_breath;
 in float v_run;
 uniform vec3 u_foamColor;
 layout(location = 0) out vec4 o_color;
 void main() {
     float d = v_distance;
-    // The line hugging the shore, breathing in and out a little.
-    float line = (1.0 - smoothstep(v_edge - 0.16, v_edge + 0.10, d)) * v_line;
+    // The line hugging the shore, breathing in and out a little: where it
+    // gives way to the water, and how white it is.
+    float edge = 0.30 + 0.07 * v_breath;
+    float line = (1.0 - smoothstep(edge - 0.16, edge + 0.10, d)) * (0.72 + 0.18 * v_breath);
     // A fainter ripple that runs out from the shore and fades on its way.
     float run = fract(v_run);
     float ripple = (1.0 - smoothstep(0.0, 0.1, abs(d - 0.32 - run * 0.55))) * (1.0 - run) * 0.5;
@@ -266,6 +264,21 @@ void main() {
     float w = max(fwidth(d) * 0.75, 1.0 / 255.0);
     float glyph = smoothstep(v_glyph.y - w, v_glyph.y + w, d);
     o_color = mix(picture, vec4(glyph), v_glyph.x) * c;
+}
+)";
+
+// Particles: the soft round spot of GlResourceCache::SoftDotTexture, worked
+// out per pixel from the quad's corner coordinates (sampling the mipmapped
+// picture costs a software rasteriser several times as much), in the
+// vertices' colour.
+const char* const softDotFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_glyph;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float a = clamp(1.0 - length(v_uv * 2.0 - 1.0), 0.0, 1.0);
+    o_color = vec4(v_color.rgb * v_color.a, v_color.a) * (a * sqrt(a));
 }
 )";
 

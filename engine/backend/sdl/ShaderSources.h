@@ -33,6 +33,7 @@ extern const char* const glintFragment;
 // vertex says whether it samples a picture or a signed-distance glyph.
 extern const char* const quadVertex;
 extern const char* const quadFragment;
+extern const char* const softDotFragment;
 extern const char* const uiLayerVertex;
 extern const char* const uiLayerFragment;
 

@@ -26,8 +26,9 @@ SpriteBatch::~SpriteBatch() {
         glDeleteBuffers(1, &ibo);
 }
 
-bool SpriteBatch::Init(std::string& error) {
-    if (!shader.Build("quad", shaders::quadVertex, shaders::quadFragment, error))
+bool SpriteBatch::Init(std::string& error, const char* name, const char* fragment) {
+    if (!shader.Build(name, shaders::quadVertex, fragment ? fragment : shaders::quadFragment,
+                      error))
         return false;
     locMatrix = shader.Location("u_matrix");
     locTexture = shader.Location("u_texture");

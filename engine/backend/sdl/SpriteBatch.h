@@ -39,7 +39,8 @@ class SpriteBatch {
     SpriteBatch(const SpriteBatch&) = delete;
     SpriteBatch& operator=(const SpriteBatch&) = delete;
 
-    bool Init(std::string& error);
+    // With the quads' fragment shader, or another that reads the same inputs.
+    bool Init(std::string& error, const char* name = "quad", const char* fragment = nullptr);
 
     // Starts a pass under one matrix (pixels to clip space for the screen,
     // view-projection for the world); End draws it with the GL state then set.

@@ -110,6 +110,25 @@ void UiLayer::FindCover(Picture& p) {
                         see);
     }
     Classify(tw, th);
+    // A short run of opaque tiles between see-through ones in a row is laid
+    // over with them: blended, an opaque pixel gives itself all the same,
+    // and one rectangle costs the rasteriser less than three (longer runs
+    // are cheaper copied).
+    {
+        constexpr int gap = 2;  // tiles
+        for (int ty = 0; ty < th; ++ty) {
+            std::uint8_t* row = tiles.data() + static_cast<std::ptrdiff_t>(ty * tw);
+            for (int tx = 0; tx < tw; ++tx) {
+                if (row[tx] != see)
+                    continue;
+                int end = tx + 1;
+                while (end < tw && row[end] == opaque)
+                    ++end;
+                if (end < tw && row[end] == see && end - tx - 1 <= gap)
+                    std::fill(row + tx + 1, row + end, see);
+            }
+        }
+    }
     coverScratch.clear();
     p.coverPixels = 0;
     p.cover.clear();

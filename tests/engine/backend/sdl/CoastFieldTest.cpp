@@ -147,6 +147,74 @@ TEST(CoastFieldTest, AClippedBandKeepsWhatLiesWithinItsLimit) {
     EXPECT_EQ(same.points.size(), whole.points.size());
 }
 
+// Joined where the distance is one plane, a band is fewer triangles, yet
+// every point of it has the distance it had on the grid, held once; and no
+// corner of a triangle lies on another's side, where a crack could open.
+TEST(CoastFieldTest, AJoinedBandIsTheSameDistanceInFewerTriangles) {
+    struct Land {
+        const char* what;
+        std::vector<glm::vec4> boxes;
+        float fewer;  // at most this share of the grid's triangles
+    };
+    const Land lands[] = {
+        {"a long straight coast", {{0.f, 0.f, 6.f, 1.5f}}, 0.4f},
+        // Straight coasts, convex corners and a concave one.
+        {"an L of three tiles",
+         {{0.f, 0.f, 1.5f, 1.5f}, {3.f, 0.f, 1.5f, 1.5f}, {0.f, 3.f, 1.5f, 1.5f}},
+         0.8f},
+    };
+    for (const Land& land : lands) {
+        SCOPED_TRACE(land.what);
+        for (const float reach : {CoastField::foamReach, CoastField::shallowReach}) {
+            const CoastField grid = CoastField::Make(land.boxes, CoastField::foamCell, reach);
+            const CoastField joined = CoastField::Make(land.boxes, CoastField::foamCell, reach, 4);
+            ASSERT_FALSE(joined.indices.empty());
+            EXPECT_LE(static_cast<float>(joined.indices.size()),
+                      land.fewer * static_cast<float>(grid.indices.size()));
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (const CoastField::Point& p : grid.points) {
+                lo = glm::min(lo, p.position);
+                hi = glm::max(hi, p.position);
+            }
+            int held = 0;
+            for (float z = lo.y + 0.0131f; z < hi.y; z += 0.0917f) {
+                for (float x = lo.x + 0.0173f; x < hi.x; x += 0.0893f) {
+                    const Sample before = SampleAt(grid, {x, z});
+                    const Sample after = SampleAt(joined, {x, z});
+                    ASSERT_EQ(after.holders, before.holders) << x << "," << z;
+                    if (before.holders == 0)
+                        continue;
+                    ++held;
+                    EXPECT_NEAR(after.distance, before.distance, 1e-4f) << x << "," << z;
+                }
+            }
+            EXPECT_GT(held, 500);
+            // Each corner in use, against each side of each triangle.
+            std::vector<std::uint32_t> used(joined.indices);
+            std::sort(used.begin(), used.end());
+            used.erase(std::unique(used.begin(), used.end()), used.end());
+            for (std::size_t t = 0; t < joined.indices.size(); t += 3) {
+                for (int k = 0; k < 3; ++k) {
+                    const std::uint32_t ia = joined.indices[t + k];
+                    const std::uint32_t ib = joined.indices[t + (k + 1) % 3];
+                    const glm::vec2 a = joined.points[ia].position, b = joined.points[ib].position;
+                    const glm::vec2 ab = b - a;
+                    for (std::uint32_t i : used) {
+                        if (i == ia || i == ib)
+                            continue;
+                        const glm::vec2 ap = joined.points[i].position - a;
+                        const float along = glm::dot(ap, ab) / glm::dot(ab, ab);
+                        const float off = std::fabs(ap.x * ab.y - ap.y * ab.x) / glm::length(ab);
+                        EXPECT_FALSE(along > 1e-4f && along < 1.f - 1e-4f && off < 1e-4f)
+                            << "a corner at " << joined.points[i].position.x << ","
+                            << joined.points[i].position.y << " on a side";
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(CoastFieldTest, NoLandNoCoast) {
     const CoastField f = CoastField::Make({}, CoastField::foamCell, CoastField::foamReach);
     EXPECT_TRUE(f.points.empty());

@@ -334,4 +334,62 @@ TEST_F(SceneRenderTest, ParticlesAndWorldLabelsShowInFrontOfTheCamera) {
     EXPECT_GT(dark, 60);
 }
 
+// A mesh with a stand-in is drawn as the stand-in while it is small on
+// screen, and as itself near the camera: the same mesh at two distances.
+TEST_F(SceneRenderTest, AMeshSmallOnScreenIsDrawnAsItsStandIn) {
+    auto coloured = [](engine::Color c) {
+        engine::Mesh m = engine::Mesh::Box(glm::vec3(3.f)).Faceted();
+        m.colors.assign(m.positions.size(), c);
+        return m;
+    };
+    engine::Mesh mesh = coloured({0.9f, 0.1f, 0.1f, 1.f});
+    mesh.lowDetail = std::make_shared<const engine::Mesh>(coloured({0.1f, 0.1f, 0.9f, 1.f}));
+    // About 130 pixels across at the origin, 45 at 30 units beyond it.
+    mesh.lowDetailPixels = 80.f;
+    const auto shared = std::make_shared<const engine::Mesh>(std::move(mesh));
+    for (const glm::vec3 at : {glm::vec3(0.f), glm::vec3(0.f, 0.f, 30.f)}) {
+        engine::GameObject* o = engine::GameObject::Create("Box");
+        o->transform().SetPosition(at);
+        o->AddComponent<engine::MeshRenderer>()->mesh = shared;
+    }
+    Step(1);
+    const Picture p = Shoot();
+    const Picture::Rgb nearTop = PixelOf(p, {0.f, 1.5f, 0.f});
+    const Picture::Rgb farTop = PixelOf(p, {0.f, 1.5f, 30.f});
+    EXPECT_TRUE(Reddish(nearTop)) << nearTop.r << "," << nearTop.g << "," << nearTop.b;
+    EXPECT_GT(farTop.b, farTop.r + 60) << farTop.r << "," << farTop.g << "," << farTop.b;
+}
+
+// A stand-in whose thin parts lie in a plane is not drawn while the eye
+// looks along that plane: the mesh itself is.
+TEST_F(SceneRenderTest, AStandInIsNotDrawnSeenAlongThePlaneOfItsThinParts) {
+    struct Case {
+        const char* what;
+        glm::vec3 side;
+        bool standIn;
+    };
+    // The camera looks from (0, 6, -12): along the plane x = 0, 27 degrees
+    // off the plane y = 0.
+    const Case cases[] = {{"along it", {1.f, 0.f, 0.f}, false},
+                          {"off it", {0.f, 1.f, 0.f}, true},
+                          {"no plane", {0.f, 0.f, 0.f}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Mesh mesh = engine::Mesh::Box(glm::vec3(3.f)).Faceted();
+        mesh.colors.assign(mesh.positions.size(), {0.9f, 0.1f, 0.1f, 1.f});
+        engine::Mesh far = mesh;
+        far.colors.assign(far.positions.size(), {0.1f, 0.1f, 0.9f, 1.f});
+        mesh.lowDetail = std::make_shared<const engine::Mesh>(std::move(far));
+        mesh.lowDetailPixels = 1e6f;
+        mesh.lowDetailSide = c.side;
+        engine::GameObject* o = engine::GameObject::Create("Box");
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = std::make_shared<const engine::Mesh>(std::move(mesh));
+        Step(1);
+        const Picture::Rgb top = PixelOf(Shoot(), {0.f, 1.5f, 0.f});
+        EXPECT_EQ(top.b > top.r + 60, c.standIn) << top.r << "," << top.g << "," << top.b;
+        o->SetActive(false);
+    }
+}
+
 }  // namespace

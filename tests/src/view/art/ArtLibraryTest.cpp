@@ -420,6 +420,53 @@ TEST(ArtLibraryTest, TheFourFishKindsDifferInSizeAndColour) {
     EXPECT_EQ(shapes.size(), 4u);
 }
 
+// Small on screen a fish is drawn as its stand-in: the same size and
+// colours, fewer triangles, every face still turned the way it looks.
+TEST(ArtLibraryTest, EachFishHasAStandInOfItsOwnLookInFewerTriangles) {
+    const char* kinds[] = {"Art/Fish_chaetodon_collare", "Art/Fish_longnose",
+                           "Art/Fish_zanclus_cornutus", "Art/Fish_zebrasoma"};
+    auto colours = [](const Mesh& m) {
+        std::set<std::tuple<int, int, int>> out;
+        for (const engine::Color& c : m.colors)
+            out.insert({static_cast<int>(std::lround(c.r * 50)),
+                        static_cast<int>(std::lround(c.g * 50)),
+                        static_cast<int>(std::lround(c.b * 50))});
+        return out;
+    };
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        const Mesh& fish = *Lib().Find(kind)->mesh;
+        ASSERT_NE(fish.lowDetail, nullptr);
+        const Mesh& far = *fish.lowDetail;
+        EXPECT_GT(fish.lowDetailPixels, 0.f);
+        EXPECT_EQ(far.Validate(), "");
+        EXPECT_LT(far.TriangleCount() * 5, fish.TriangleCount() * 4);
+        // Seen from the side it shows as much; seen along its fins' plane,
+        // where they would vanish, the fish itself is drawn.
+        auto fromSide = [](const Mesh& m) {
+            float area = 0.f;
+            for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+                const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                                c = m.positions[m.indices[t + 2]];
+                area += std::max(0.f, glm::cross(b - a, c - a).x) * 0.5f;
+            }
+            return area;
+        };
+        EXPECT_NEAR(fromSide(far), fromSide(fish), 0.03f * fromSide(fish));
+        EXPECT_EQ(fish.lowDetailSide, glm::vec3(1.f, 0.f, 0.f));
+        // The fins' thin edges are left out, and with them their shade.
+        const auto own = colours(fish), drawn = colours(far);
+        EXPECT_TRUE(std::includes(own.begin(), own.end(), drawn.begin(), drawn.end()));
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(far.bounds.Min()[axis], fish.bounds.Min()[axis], 0.02f) << axis;
+            EXPECT_NEAR(far.bounds.Max()[axis], fish.bounds.Max()[axis], 0.02f) << axis;
+        }
+        const Solidity s = Inspect(far);
+        EXPECT_EQ(s.degenerate, 0);
+        EXPECT_EQ(s.normalMismatch, 0);
+    }
+}
+
 TEST(ArtLibraryTest, BuildingAgainGivesTheSameMeshes) {
     const ArtLibrary again = ArtLibrary::Build();
     ASSERT_EQ(again.Entries().size(), Lib().Entries().size());
