@@ -15,12 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "assets/ObjectPool.h"
 #include "boot/Autoplay.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/object/GameObject.h"
-#include "engine/object/PoolAllocator.h"
-#include "engine/tween/TweenSystem.h"
 #include "game/FishMgr.h"
 #include "game/WaveMgr.h"
 #include "game/WorkerMgr.h"
@@ -31,14 +28,6 @@ namespace {
 
 constexpr double FrameSeconds = 1.0 / 60.0;
 constexpr int MeasuredFrames = 6000;  // 100 s of game time per repetition
-
-std::uint64_t PoolGrowthMark() {
-    const std::uint64_t made =
-        island::ObjectPool::Exists() ? island::ObjectPool::Instance().instancesMade : 0;
-    const engine::TweenSystem* tweens = engine::TweenSystem::TryCurrent();
-    return made + (tweens ? tweens->PoolSize() : 0) + engine::detail::TweenValue::BlocksMade() +
-           engine::PooledBlocksMade();
-}
 
 double Percentile(std::vector<double>& sorted, double p) {
     const auto i = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
@@ -57,13 +46,13 @@ template <class Between>
         for (int i = 0; i < MeasuredFrames; ++i) {
             between();
             const long long heap = bench::HeapAllocations();
-            const std::uint64_t grown = PoolGrowthMark();
+            const std::uint64_t grown = bench::PoolGrowthMark();
             const auto start = std::chrono::steady_clock::now();
             driver.Step(1);
             const auto end = std::chrono::steady_clock::now();
             frameUs[static_cast<std::size_t>(i)] =
                 std::chrono::duration<double, std::micro>(end - start).count();
-            if (PoolGrowthMark() == grown) {
+            if (bench::PoolGrowthMark() == grown) {
                 steadyAllocs += bench::HeapAllocations() - heap;
                 ++steadyFrames;
             }

@@ -36,30 +36,24 @@ long long HeapAllocations() {
     return allocations.load(std::memory_order_relaxed);
 }
 
-namespace {
-// Slots and value blocks of the tween pool, and the pooled timers' blocks:
-// each grows only when more are alive at once than ever before.
-std::uint64_t TweenSlots() {
+std::uint64_t PoolGrowthMark() {
+    const std::uint64_t made =
+        island::ObjectPool::Exists() ? island::ObjectPool::Instance().instancesMade : 0;
     const engine::TweenSystem* tweens = engine::TweenSystem::TryCurrent();
-    return (tweens ? tweens->PoolSize() : 0) + engine::detail::TweenValue::BlocksMade() +
+    return made + (tweens ? tweens->PoolSize() : 0) + engine::detail::TweenValue::BlocksMade() +
            engine::PooledBlocksMade();
 }
-}  // namespace
 
 void StepFramesCountingAllocations(benchmark::State& state, engine::HeadlessDriver& driver,
                                    const char* failure) {
     long long frames = 0, count = 0, growthFrames = 0;
-    const island::ObjectPool* pool =
-        island::ObjectPool::Exists() ? &island::ObjectPool::Instance() : nullptr;
     for (auto _ : state) {
         const long long heap = HeapAllocations();
-        const std::uint64_t made = pool ? pool->instancesMade : 0;
-        const std::uint64_t slots = TweenSlots();
+        const std::uint64_t grown = PoolGrowthMark();
         driver.Step(1);
-        // A frame in which the object pool or the tween pool grew pays for
-        // the new instance or slot; that is growth, not the steady cost of
-        // a frame.
-        if ((pool && pool->instancesMade != made) || TweenSlots() != slots) {
+        // A frame in which a pool grew pays for the new instance or slot;
+        // that is growth, not the steady cost of a frame.
+        if (PoolGrowthMark() != grown) {
             ++growthFrames;
             continue;
         }

@@ -1,6 +1,8 @@
 #pragma once
 // Every benchmark program links a counting global allocator, so a benchmark
 // can say how often the code it times touches the heap.
+#include <cstdint>
+
 #include <benchmark/benchmark.h>
 
 namespace engine {
@@ -11,6 +13,11 @@ namespace bench {
 
 // Heap allocations made through operator new since the program started.
 long long HeapAllocations();
+
+// Moves whenever one of the game's pools grows: the object pool's
+// instances, the tween pool's slots and value blocks, the pooled timers'
+// blocks. Each grows only when more are alive at once than ever before.
+std::uint64_t PoolGrowthMark();
 
 // Steps the driver one frame per benchmark iteration and reports the heap
 // allocations per frame as the counter "allocsPerFrame". Frames in which the

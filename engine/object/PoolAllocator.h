@@ -7,16 +7,13 @@
 namespace engine {
 
 namespace detail {
-inline std::size_t& PooledBlocksMade() {
-    static std::size_t made = 0;
-    return made;
-}
+inline std::size_t pooledBlocksMade = 0;
 }  // namespace detail
 
 // Blocks every PoolAllocator has taken from the heap so far: it moves only
 // when a pool grows (a benchmark tells such frames apart).
 inline std::size_t PooledBlocksMade() {
-    return detail::PooledBlocksMade();
+    return detail::pooledBlocksMade;
 }
 
 // An allocator for objects made and dropped while the game runs (timers,
@@ -41,7 +38,7 @@ class PoolAllocator {
             FreeList().pop_back();
             return static_cast<T*>(block);
         }
-        ++detail::PooledBlocksMade();
+        ++detail::pooledBlocksMade;
         return static_cast<T*>(::operator new(n * sizeof(T)));
     }
     void deallocate(T* p, std::size_t n) noexcept {

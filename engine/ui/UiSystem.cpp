@@ -69,6 +69,12 @@ UiSystem::UiSystem() {
     keptScratch.reserve(kLayersReserved);
     screenCanvases.reserve(kLayersReserved);
     placedCanvases.reserve(kLayersReserved);
+    drawList.layers.reserve(kLayersReserved);
+    drawList.layerFirst.reserve(kLayersReserved);
+    // Sorting swaps the paths around, so each has room for a deep hierarchy.
+    orderScratch.resize(kLayersReserved);
+    for (std::vector<int>& path : orderScratch)
+        path.reserve(kPathRoom);
 }
 
 UiSystem* UiSystem::Current() {
@@ -104,15 +110,6 @@ void UiSystem::Register(Canvas* canvas) {
     canvases.push_back(canvas);
     // Room for what the draw list will keep of it, made now (in the frame a
     // canvas first comes, as a pool grows) rather than at the next tap.
-    const std::size_t layerRoom = canvases.size();
-    drawList.layers.reserve(layerRoom);
-    drawList.layerFirst.reserve(layerRoom);
-    rankScratch.reserve(layerRoom);
-    cameraScratch.reserve(layerRoom);
-    pointerScratch.reserve(layerRoom);
-    keptScratch.reserve(layerRoom);
-    while (orderScratch.size() < layerRoom)
-        orderScratch.emplace_back().reserve(kPathRoom);
     if (kept.size() + keptSpare.size() < canvases.size() && keptSpare.size() < kLayersReserved) {
         KeptLayer& room = keptSpare.emplace_back();
         room.nodes.reserve(kNodesReserved);
@@ -199,8 +196,6 @@ void UiSystem::SortLayers() {
         cameraScratch.push_back(eventCamera);
         pointerScratch.push_back(mode != Canvas::RenderMode::WorldSpace || eventCamera);
     }
-    // Sorting swaps the paths around, so each has room for a deep hierarchy
-    // (made when its canvas came): a canvas opened later allocates nothing.
     while (orderScratch.size() < layers.size())
         orderScratch.emplace_back().reserve(kPathRoom);
     for (std::size_t i = 0; i < layers.size(); ++i)

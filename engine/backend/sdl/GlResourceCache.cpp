@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -94,8 +93,6 @@ GlResourceCache::~GlResourceCache() {
         Free(entry.gpu);
     if (white)
         glDeleteTextures(1, &white);
-    if (softDot)
-        glDeleteTextures(1, &softDot);
 }
 
 unsigned GlResourceCache::Texture(const SpritePtr& sprite) {
@@ -277,26 +274,6 @@ unsigned GlResourceCache::WhiteTexture() {
         white = UploadTexture(2, 2, pixels.data(), true);
     }
     return white;
-}
-
-unsigned GlResourceCache::SoftDotTexture() {
-    if (!softDot) {
-        constexpr int size = 64;
-        std::vector<unsigned char> px(size * size * 4);
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                const float dx = (static_cast<float>(x) + 0.5f) / size * 2.f - 1.f;
-                const float dy = (static_cast<float>(y) + 0.5f) / size * 2.f - 1.f;
-                const float r = std::sqrt(dx * dx + dy * dy);
-                const float a = std::clamp(1.f - r, 0.f, 1.f);
-                unsigned char* p = &px[static_cast<std::size_t>((y * size + x) * 4)];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<unsigned char>(std::pow(a, 1.5f) * 255.f);
-            }
-        }
-        softDot = UploadTexture(size, size, px.data(), true);
-    }
-    return softDot;
 }
 
 void GlResourceCache::Sweep() {

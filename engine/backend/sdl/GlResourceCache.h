@@ -59,8 +59,6 @@ class GlResourceCache {
     const GpuMesh& Mesh(const MeshPtr& mesh, bool faceted = false);
     // One opaque white pixel: the texture of untextured quads.
     unsigned WhiteTexture();
-    // A soft round spot (white, alpha falling off to the rim) for particles.
-    unsigned SoftDotTexture();
     void Sweep();
 
     std::size_t TextureCount() const { return textures.size(); }
@@ -103,7 +101,6 @@ class GlResourceCache {
     std::unordered_map<const Sprite*, Prepared> prepared;  // by Prepare, for Texture()
     std::unordered_map<MeshKey, MeshEntry, MeshKeyHash> meshes;
     unsigned white = 0;
-    unsigned softDot = 0;
     std::size_t uploads = 0;
     std::uint64_t textureGeneration = 0;
 };

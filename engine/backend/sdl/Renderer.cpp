@@ -740,8 +740,8 @@ void Renderer::MergeOne(const MeshDraw& d) {
         // The positions first: only the corners of the triangles kept are
         // carried over whole (and shaded), each once.
         mergedPositions.clear();
-        for (const glm::vec3& p : m.positions)
-            mergedPositions.push_back(glm::vec3(d.model * glm::vec4(p, 1.f)));
+        for (std::uint32_t i = 0; i < m.positions.size(); ++i)
+            mergedPositions.push_back(world(i));
         mergedRemap.assign(m.positions.size(), kUnplaced);
         for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
             const std::uint32_t corner[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};

@@ -45,10 +45,10 @@ void Renderer::DrawParticles(RenderWorld& world, std::uint32_t cullingMask) {
         return;
     std::sort(billboards.begin(), billboards.end(),
               [](const Billboard& a, const Billboard& b) { return a.distance > b.distance; });
-    // Their own program works the spot out per pixel (the texture is the
-    // same spot, bound as the run's picture).
+    // Their own program works the soft spot out per pixel and samples no
+    // picture: the run takes the white one.
     dots.Begin(view.viewProjection);
-    dots.SetTexture(cache.SoftDotTexture());
+    dots.SetTexture(cache.WhiteTexture());
     for (const Billboard& b : billboards) {
         if (b.distance <= 0.f)
             continue;  // behind the camera

@@ -267,10 +267,10 @@ void main() {
 }
 )";
 
-// Particles: the soft round spot of GlResourceCache::SoftDotTexture, worked
-// out per pixel from the quad's corner coordinates (sampling the mipmapped
-// picture costs a software rasteriser several times as much), in the
-// vertices' colour.
+// Particles: a soft round spot, white with its alpha falling off to the rim
+// as (1 - r)^1.5, worked out per pixel from the quad's corner coordinates
+// (sampling a mipmapped picture of it cost a software rasteriser several
+// times as much), in the vertices' colour.
 const char* const softDotFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
